@@ -1,0 +1,285 @@
+#include "console/console.hpp"
+
+#include <cmath>
+
+#include "console/number_entry.hpp"
+
+namespace bourse {
+
+namespace {
+// Long enough for any answer the game asks for, short enough to stay on the screen.
+constexpr std::size_t kMaxLineLength = 160;
+constexpr char kRedo[] = "Redo from start";
+}  // namespace
+
+Console::Console(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {}
+
+// --- The screen ------------------------------------------------------------------------------
+
+Cell Console::blankCell() const {
+  return Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+}
+
+void Console::setTextMode(int columns, int rows) {
+  grid_.reset(columns, rows, blankCell());
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::clearScreen() {
+  grid_.reset(grid_.columns(), grid_.rows(), blankCell());
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::locate(std::optional<int> row, std::optional<int> column) {
+  if (row) row_ = *row;
+  if (column) column_ = *column;
+  // Positions come from the game's own dialogues; keep them on the screen whatever happens.
+  if (row_ < 1) row_ = 1;
+  if (row_ > grid_.rows()) row_ = grid_.rows();
+  if (column_ < 1) column_ = 1;
+  if (column_ > grid_.columns()) column_ = grid_.columns();
+}
+
+void Console::setColor(std::optional<int> foreground, std::optional<int> background) {
+  if (foreground) foreground_ = *foreground & 31;
+  if (background) background_ = *background & 7;
+}
+
+void Console::newLine() {
+  column_ = 1;
+  if (row_ == grid_.rows()) {
+    grid_.scrollUp(blankCell());
+  } else {
+    ++row_;
+  }
+}
+
+void Console::putCharacter(char character) {
+  // A character that would start past the last column wraps first; writing the last cell of the
+  // last row does not scroll until something more is written.
+  if (column_ > grid_.columns()) newLine();
+  Cell& cell = grid_.at(row_, column_);
+  cell.character = static_cast<std::uint8_t>(character);
+  cell.foreground = static_cast<std::uint8_t>(foreground_);
+  cell.background = static_cast<std::uint8_t>(background_);
+  ++column_;
+}
+
+void Console::printText(std::string_view text, bool endOfLine) {
+  for (char character : text) putCharacter(character);
+  if (endOfLine) {
+    newLine();
+  } else if (column_ > grid_.columns()) {
+    // The cursor rests on the last column until more is written (the cell after the text would
+    // be off the row).
+    column_ = grid_.columns() + 1;
+  }
+}
+
+void Console::printNumber(Number value, bool endOfLine) {
+  printText(plainNumber(value), endOfLine);
+}
+
+void Console::printUsing(std::string_view picture, std::initializer_list<Number> values,
+                         bool endOfLine) {
+  printText(formatPicture(picture, std::span<const Number>(values.begin(), values.size())),
+            endOfLine);
+}
+
+// --- Prompted entry ------------------------------------------------------------------------
+
+std::string Console::readLine() {
+  std::string line;
+  // Where each echoed character went, so Backspace can blank it even after a wrap.
+  std::vector<std::pair<int, int>> positions;
+  cursorVisible_ = true;
+  for (;;) {
+    std::optional<std::string> key = readKey(-1, WaitKind::Read);
+    if (!key) continue;  // a trapped key: it runs after the line is done
+    if (*key == keys::kEnter) break;
+    if (*key == keys::kBackspace || *key == "\x7f") {
+      if (!line.empty()) {
+        line.pop_back();
+        auto [row, column] = positions.back();
+        positions.pop_back();
+        grid_.at(row, column) = blankCell();
+        row_ = row;
+        column_ = column;
+      }
+      continue;
+    }
+    // Only printable one-character keys enter a line: no control character, no escape
+    // sequence and no two-character key can end up in a name or on the screen.
+    if (key->size() != 1) continue;
+    const auto character = static_cast<unsigned char>((*key)[0]);
+    if (character < 32 || character > 126 || line.size() >= kMaxLineLength) continue;
+    if (column_ > grid_.columns() && row_ == grid_.rows()) {
+      for (auto& position : positions) --position.first;  // the line scrolls up with the screen
+    }
+    putCharacter(static_cast<char>(character));
+    positions.emplace_back(row_, column_ - 1);
+    line.push_back(static_cast<char>(character));
+  }
+  cursorVisible_ = false;
+  newLine();
+  pollEvents();
+  return line;
+}
+
+double Console::inputNumber(std::string_view prompt, Precision target) {
+  for (;;) {
+    printText(prompt);
+    printText("? ");
+    std::optional<double> value = parseNumberEntry(readLine(), target);
+    if (value) return *value;
+    printText(kRedo, true);
+  }
+}
+
+std::string Console::inputText(std::string_view prompt) {
+  for (;;) {
+    printText(prompt);
+    printText("? ");
+    std::optional<std::string> text = parseTextEntry(readLine());
+    if (text) return *text;
+    printText(kRedo, true);
+  }
+}
+
+// --- Keys --------------------------------------------------------------------------------------
+
+Console::Trap* Console::trap(int keyNumber) {
+  return keyNumber >= 0 && keyNumber < kTrapCount ? &traps_[static_cast<std::size_t>(keyNumber)]
+                                                  : nullptr;
+}
+
+const Console::Trap* Console::trap(int keyNumber) const {
+  return const_cast<Console*>(this)->trap(keyNumber);
+}
+
+void Console::onKey(int keyNumber, std::function<void()> handler) {
+  if (Trap* t = trap(keyNumber)) t->handler = std::move(handler);
+}
+
+void Console::keyTrapOn(int keyNumber) {
+  if (Trap* t = trap(keyNumber)) t->on = true;
+}
+
+void Console::keyTrapOff(int keyNumber) {
+  if (Trap* t = trap(keyNumber)) {
+    t->on = false;
+    t->pending = false;
+  }
+}
+
+bool Console::keyTrapIsOn(int keyNumber) const {
+  const Trap* t = trap(keyNumber);
+  return t != nullptr && t->on;
+}
+
+void Console::pollEvents() {
+  for (int keyNumber = 0; keyNumber < kTrapCount; ++keyNumber) {
+    Trap& t = traps_[static_cast<std::size_t>(keyNumber)];
+    // A handler is not entered again while it runs; a press of its key during that time waits
+    // until it has returned.
+    if (!t.pending || !t.on || t.running) continue;
+    t.pending = false;
+    if (!t.handler) continue;
+    t.running = true;
+    handlerRan_ = true;
+    // The handler may be replaced while it runs (a new game binds new handlers); run a copy.
+    std::function<void()> handler = t.handler;
+    struct Reset {
+      Trap& trap;
+      ~Reset() { trap.running = false; }
+    } reset{t};
+    handler();
+    keyNumber = -1;  // a handler may have left other presses pending: look again from the start
+  }
+}
+
+std::optional<std::string> Console::readKey(std::int64_t timeoutMicros, WaitKind kind,
+                                            bool* trapped) {
+  if (!typeAhead_.empty()) {
+    std::string key = std::move(typeAhead_.front());
+    typeAhead_.pop_front();
+    return key;
+  }
+  if (timeoutMicros != 0) present();
+  std::optional<std::string> key = terminal_.readKey(timeoutMicros, kind);
+  if (!key) return std::nullopt;
+  if (Trap* t = trap(keys::trapNumberOf(*key)); t != nullptr && t->on) {
+    t->pending = true;
+    if (trapped != nullptr) *trapped = true;
+    return std::nullopt;
+  }
+  return key;
+}
+
+std::string Console::pollKey() {
+  pollEvents();
+  for (;;) {
+    bool trapped = false;
+    if (std::optional<std::string> key = readKey(0, WaitKind::Read, &trapped)) {
+      pollEvents();
+      return *key;
+    }
+    if (!trapped) break;  // a trapped press was taken: look for an ordinary key behind it
+  }
+  pollEvents();
+  return {};
+}
+
+
+
+std::string Console::waitKey() {
+  for (;;) {
+    std::string key = pollKey();
+    if (!key.empty()) return key;
+    waitForInput();
+  }
+}
+
+void Console::waitForInput() {
+  handlerRan_ = false;
+  pollEvents();
+  while (!handlerRan_ && typeAhead_.empty()) {
+    if (std::optional<std::string> key = readKey(-1, WaitKind::Read)) {
+      typeAhead_.push_back(std::move(*key));  // an ordinary key: the next pollKey takes it
+    } else {
+      pollEvents();
+    }
+  }
+}
+
+// --- Time --------------------------------------------------------------------------------------
+
+void Console::pause(double seconds) {
+  pollEvents();
+  const std::int64_t deadline =
+      clock_.monotonicMicros() + static_cast<std::int64_t>(std::llround(seconds * 1e6));
+  // Any key ends the pause: an ordinary key is consumed, a trapped one runs its handler at once.
+  for (;;) {
+    const std::int64_t remaining = deadline - clock_.monotonicMicros();
+    if (remaining <= 0) break;
+    bool trapped = false;
+    if (readKey(remaining, WaitKind::Pause, &trapped) || trapped) break;
+  }
+  pollEvents();
+}
+
+float Console::timeOfDay() {
+  const double seconds = clock_.secondsSinceMidnight();
+  return static_cast<float>(std::floor(seconds * 100.0) / 100.0);
+}
+
+std::int64_t Console::busyClockMicros() {
+  clock_.tickForBusyReading();
+  return clock_.monotonicMicros();
+}
+
+void Console::present() { terminal_.present(grid_, row_, column_, cursorVisible_); }
+
+}  // namespace bourse

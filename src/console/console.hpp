@@ -1,0 +1,145 @@
+// The console every screen of the game is drawn through: a text screen of 80x43 or 40x25 cells,
+// a cursor and colours, numbers in their plain form or through pictures, prompted line entry,
+// single keys, function-key traps, timed pauses and the random source.
+//
+// Drawing only writes into the grid.  The grid is handed to the terminal just before the game
+// waits for anything (a pause, a key, a line), so the terminal shows every step of an animation
+// and nothing in between.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/keys.hpp"
+#include "console/number_forms.hpp"
+#include "console/numbers.hpp"
+#include "console/random_source.hpp"
+#include "console/screen_grid.hpp"
+#include "console/terminal.hpp"
+
+namespace bourse {
+
+class Console {
+ public:
+  Console(Terminal& terminal, Clock& clock);
+
+  // --- The screen -------------------------------------------------------------------------
+  // 40x25 or 80x43; the screen is cleared and the cursor put at row 1, column 1.
+  void setTextMode(int columns, int rows);
+  int columns() const { return grid_.columns(); }
+  int rows() const { return grid_.rows(); }
+  // Every cell a blank in the current background colour; cursor to row 1, column 1.
+  void clearScreen();
+  // Either argument may be left out (std::nullopt) and keeps its value.
+  void locate(std::optional<int> row, std::optional<int> column = std::nullopt);
+  void setColor(std::optional<int> foreground, std::optional<int> background = std::nullopt);
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+
+  // Writes at the cursor, wrapping at the last column and scrolling below the last row.  With
+  // the end-of-line flag the cursor then goes to column 1 of the next row.  The text is in
+  // code page 437 (see screen_grid.hpp for the box characters).
+  void printText(std::string_view text, bool endOfLine = false);
+  // The plain number form (" 3 ", "-12.5 "), at the precision of the value's type.
+  void printNumber(Number value, bool endOfLine = false);
+  // Values through a picture such as "$#############,".
+  void printUsing(std::string_view picture, std::initializer_list<Number> values,
+                  bool endOfLine = false);
+
+  const ScreenGrid& grid() const { return grid_; }
+  // A row as text (UTF-8 box characters), for tests and the headless runner.
+  std::string rowText(int row) const { return grid_.rowText(row); }
+
+  // --- Prompted entry -----------------------------------------------------------------------
+  // Writes the prompt and "? ", reads a line (printable keys echoed, Backspace, Enter) and moves
+  // to the next row.  A bad entry is answered "Redo from start" and asked again.  The result is
+  // the value as the target variable holds it: rounded half to even for Integer, to single for
+  // Single; it always fits the target.
+  double inputNumber(std::string_view prompt, Precision target = Precision::Double);
+  // The line without surrounding blanks; quotes let a text hold commas.
+  std::string inputText(std::string_view prompt);
+
+  // --- Keys -----------------------------------------------------------------------------------
+  // The next key from the keyboard, or "" when none is waiting.  Returns at once.
+  std::string pollKey();
+  // Repeats pollKey until it gives a key and returns that key; waits without spinning, and key
+  // handlers run between the polls as usual.
+  std::string waitKey();
+  // Waits, without spinning, until a key is waiting or a trap handler has run.  For loops that
+  // poll keys and also watch a flag a handler sets (the main loop).
+  void waitForInput();
+
+  // Function-key traps: key numbers 1 to 10 are F1 to F10, 30 is F11, 31 is F12.  A press of a
+  // key whose trap is on does not reach the keyboard; its handler runs at the next event poll.
+  void onKey(int keyNumber, std::function<void()> handler);
+  void keyTrapOn(int keyNumber);
+  // Switches the trap off and forgets a pending press; the key then reaches the keyboard.
+  void keyTrapOff(int keyNumber);
+  bool keyTrapIsOn(int keyNumber) const;
+  // Runs the handlers of pending keys.  Called at every key read, line entry and pause, before
+  // and after it waits, so a handler runs as soon as the step in progress has ended.
+  void pollEvents();
+
+  // --- Time -----------------------------------------------------------------------------------
+  // Waits until the seconds have passed or a key is pressed; a key that ends the pause is
+  // consumed.
+  void pause(double seconds);
+  // Seconds since midnight, with hundredths, in single precision.
+  float timeOfDay();
+  // The monotonic clock in microseconds.
+  std::int64_t monotonicMicros() { return clock_.monotonicMicros(); }
+  // The monotonic clock read from inside a busy search against a deadline (see Clock).
+  std::int64_t busyClockMicros();
+
+  // --- Random source --------------------------------------------------------------------------
+  void randomize(double seed) { random_.randomize(seed); }
+  float random() { return random_.next(); }
+  RandomSource& randomSource() { return random_; }
+
+  // Hands the grid to the terminal now (normally done before each wait).
+  void present();
+
+ private:
+  struct Trap {
+    std::function<void()> handler;
+    bool on = false;
+    bool pending = false;
+    bool running = false;
+  };
+  static constexpr int kTrapCount = 32;
+
+  Trap* trap(int keyNumber);
+  const Trap* trap(int keyNumber) const;
+  // Reads one key (the type-ahead first); a trapped key is marked pending, nothing is returned
+  // and *trapped is set.
+  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind,
+                                     bool* trapped = nullptr);
+  void putCharacter(char character);
+  void newLine();
+  std::string readLine();
+  Cell blankCell() const;
+
+  Terminal& terminal_;
+  Clock& clock_;
+  ScreenGrid grid_{80, 43};
+  int row_ = 1;
+  int column_ = 1;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool cursorVisible_ = false;
+  bool handlerRan_ = false;
+  std::array<Trap, kTrapCount> traps_{};
+  // Keys taken from the terminal by waitForInput, handed out first by the next read.
+  std::deque<std::string> typeAhead_;
+  RandomSource random_;
+};
+
+}  // namespace bourse

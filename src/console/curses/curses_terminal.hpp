@@ -1,0 +1,27 @@
+// The real terminal, on ncursesw.  Constructing it takes over the terminal (full screen, keys
+// unbuffered); destroying it, or any fatal signal, gives the terminal back as it was found.
+#pragma once
+
+#include <memory>
+
+#include "console/terminal.hpp"
+
+namespace bourse {
+
+class CursesTerminal : public Terminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
+               bool cursorVisible) override;
+  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bourse

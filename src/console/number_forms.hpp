@@ -1,0 +1,32 @@
+// How numbers look on the screen: the plain number form and pictures such as "$####,.##".
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/numbers.hpp"
+
+namespace bourse {
+
+// A value handed to a picture, remembering the precision of the variable it came from.
+struct Number {
+  double value;
+  Precision precision;
+  Number(double v) : value(v), precision(Precision::Double) {}          // NOLINT: implicit by design
+  Number(float v) : value(v), precision(Precision::Single) {}           // NOLINT
+  Number(std::int16_t v) : value(v), precision(Precision::Integer) {}   // NOLINT
+  Number(int v) : value(v), precision(Precision::Integer) {}            // NOLINT
+};
+
+// The plain number form: a blank or "-", the digits (shortest form that reproduces the value, at
+// most 7 significant digits for single and 16 for double; no leading zero before the point),
+// then one blank.  " 3 ", "-12.5 ", " .5 ".
+std::string plainNumber(Number value);
+
+// Writes the values through the picture: one field for each value, everything outside the fields
+// literally.  A value too wide for its field is written in full behind a "%".
+std::string formatPicture(std::string_view picture, std::span<const Number> values);
+
+}  // namespace bourse

@@ -1,0 +1,80 @@
+// The in-memory twin of the terminal and the clock, used by every test, the headless runner and
+// the benchmarks.  Keys are queued by the caller; waits advance the virtual clock at once.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.hpp"
+
+namespace bourse {
+
+// Time stands still until a wait moves it on.  It keeps whole microseconds, so a deadline a
+// few seconds ahead is met exactly.
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(double startSecondsSinceMidnight = 0.0)
+      : startMicros_(std::llround(startSecondsSinceMidnight * 1e6)) {}
+  double secondsSinceMidnight() override;
+  std::int64_t monotonicMicros() override { return elapsedMicros_; }
+  void tickForBusyReading() override { elapsedMicros_ += 10'000; }
+  void advance(std::int64_t micros) { elapsedMicros_ += micros > 0 ? micros : 0; }
+
+ private:
+  std::int64_t startMicros_;
+  std::int64_t elapsedMicros_ = 0;
+};
+
+// Thrown when the game waits for a key and the script has none left.  In a test this is a
+// failure; its message shows the screen the game was waiting on.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Splits a key script into keys: plain characters stand for themselves, a line end is Enter, and
+// <F1>..<F12>, <Enter>, <Esc>, <Backspace>, <Up>, <Down>, <Left>, <Right> name those keys ("<"
+// alone, not starting such a name, is the character).
+std::vector<std::string> parseKeyScript(std::string_view script);
+
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(VirtualClock& clock) : clock_(clock) {}
+
+  // Answers for the game's key reads and line entries, in order.  A timed pause does not take
+  // them: it passes on the virtual clock.
+  void type(std::string_view keyScript);
+  void typeKey(std::string key);
+  // A key pressed at a moment of virtual time (seconds from the start): it reaches whatever the
+  // game is doing then, a pause included, and ends that pause.
+  void pressAt(double seconds, std::string key);
+
+  std::size_t keysLeft() const { return answers_.size() + timed_.size(); }
+  // The grid as last presented, that is as the player saw it at the last wait.
+  const ScreenGrid& shownScreen() const { return shown_; }
+  std::string shownScreenText() const;
+  int presentCount() const { return presents_; }
+
+  void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
+               bool cursorVisible) override;
+  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override;
+
+ private:
+  struct TimedKey {
+    std::int64_t atMicros;
+    std::string key;
+  };
+  VirtualClock& clock_;
+  std::deque<std::string> answers_;
+  std::deque<TimedKey> timed_;  // in order of time
+  ScreenGrid shown_{80, 43};
+  int presents_ = 0;
+};
+
+}  // namespace bourse

@@ -1,0 +1,40 @@
+// The two doors to the outside world: the terminal the grid is shown on and keys come from, and
+// the clock.  The curses backend and the scripted twin for tests implement them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/screen_grid.hpp"
+
+namespace bourse {
+
+// What a wait is for.  The scripted terminal hands its keys only to reads, not to timed pauses,
+// so that a script reads as the answers a player gives.
+enum class WaitKind { Read, Pause };
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Shows the grid (only the changed cells need to be sent).  The cursor shows during line entry.
+  virtual void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
+                       bool cursorVisible) = 0;
+  // Waits at most timeoutMicros (negative: without limit) for one key press and returns it as
+  // pollKey gives keys, or nothing when the time ran out.  Never spins.
+  virtual std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since local midnight.
+  virtual double secondsSinceMidnight() = 0;
+  // A monotonic clock in microseconds, for every wait measured in seconds.
+  virtual std::int64_t monotonicMicros() = 0;
+  // Called before each reading taken inside a busy search; the virtual clock moves on one
+  // hundredth of a second there, so that a search against a deadline ends in tests too.
+  virtual void tickForBusyReading() {}
+};
+
+}  // namespace bourse

@@ -1,0 +1,102 @@
+// Everything the game knows: the stocks, the yearly history, the funds, the players and their
+// holdings.  A plain record; every room reads and writes the fields it needs.  Every field
+// starts at zero (texts empty); set-up gives the starting figures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "state/tables.hpp"
+
+namespace bourse {
+
+inline constexpr int kStockCount = 40;     // 1 to 37 companies, 38 to 40 the mutual funds
+inline constexpr int kCompanyCount = 37;
+inline constexpr int kFirstFund = 38;
+inline constexpr int kLastFund = 40;
+inline constexpr int kMaxPlayers = 6;
+inline constexpr int kLastYear = 61;       // the year counter runs one past the last year of play
+inline constexpr int kFundSlots = 5;
+inline constexpr int kStockColumns = 65;   // price, dividend, volatility, outlook, 61 years
+
+// Columns of the stock matrix.
+inline constexpr int kPriceColumn = 1;
+inline constexpr int kDividendColumn = 2;
+inline constexpr int kVolatilityColumn = 3;
+inline constexpr int kOutlookColumn = 4;
+
+template <typename T>
+using StockTable = Table<T, 1, kStockCount>;
+template <typename T>
+using PlayerTable = Table<T, 1, kMaxPlayers>;
+template <typename T>
+using YearTable = Table<T, 1, kLastYear>;
+template <typename T>
+using FundTable = Table<T, kFirstFund, kLastFund>;
+// Holdings, read as holding(stock, player).
+template <typename T>
+using HoldingTable = Matrix<T, 1, kStockCount, 1, kMaxPlayers>;
+
+struct GameState {
+  // --- Scalars ---
+  std::int16_t playerCount = 0;  // the computer player, when there is one, is the last
+  std::int16_t year = 0;
+  std::int16_t gameYears = 0;    // the last year of play, at most 60
+  std::int16_t redrawFlag = 0;   // 9: redraw the main screen; 1 to 6: the player to sell out
+  double wildness = 0;
+  double salary = 0;
+  // The computer player's level while its turn runs; 0 otherwise.
+  std::int16_t computerWorkingLevel = 0;
+
+  // --- Text tables, loaded from the built-in stock table ---
+  StockTable<std::string> stockName;
+  Table<std::string, 1, 9> volatilityWord;
+  Table<std::string, 1, 10> outlookWord;
+
+  // --- The stock matrix: price, dividend, volatility, outlook, then the price of each year ---
+  Matrix<float, 1, kStockCount, 1, kStockColumns> stockData;
+  float& price(long stock) { return stockData(stock, kPriceColumn); }
+  float& dividend(long stock) { return stockData(stock, kDividendColumn); }
+  float& volatility(long stock) { return stockData(stock, kVolatilityColumn); }
+  float& outlook(long stock) { return stockData(stock, kOutlookColumn); }
+  float& priceHistory(long stock, long year) {
+    if (year < 1 || year > kLastYear) indexOutOfRange("price history year", year, 1, kLastYear);
+    return stockData(stock, year + 4);
+  }
+  float price(long stock) const { return stockData(stock, kPriceColumn); }
+  float dividend(long stock) const { return stockData(stock, kDividendColumn); }
+  float volatility(long stock) const { return stockData(stock, kVolatilityColumn); }
+  float outlook(long stock) const { return stockData(stock, kOutlookColumn); }
+  float priceHistory(long stock, long year) const {
+    if (year < 1 || year > kLastYear) indexOutOfRange("price history year", year, 1, kLastYear);
+    return stockData(stock, year + 4);
+  }
+
+  // --- Year history ---
+  YearTable<std::int16_t> interestRate;  // whole percent
+  YearTable<float> marketLevel;
+
+  // --- Mutual funds: fundComponent(slot 1..5, fund 38..40) ---
+  Matrix<std::int16_t, 1, kFundSlots, kFirstFund, kLastFund> fundComponent;
+  FundTable<float> fundScaledPrice;
+  FundTable<float> fundFactor;
+
+  // --- Players ---
+  PlayerTable<std::string> playerName;
+  PlayerTable<double> cash;
+  PlayerTable<double> netAssetValue;
+  PlayerTable<double> shortCredit;
+  PlayerTable<double> shortPower;
+  PlayerTable<double> debtCount;
+  PlayerTable<double> suspension;
+  PlayerTable<double> computerLevel;
+  PlayerTable<double> fundCallMark;
+
+  // --- Holdings (stock, player) ---
+  HoldingTable<double> shares;
+  HoldingTable<double> marginDebt;
+  HoldingTable<double> averagePrice;
+  HoldingTable<double> positionShortCredit;
+};
+
+}  // namespace bourse

@@ -1,0 +1,28 @@
+// The players' own actions: opening and closing positions, paying off margin, the portfolio and
+// the price history of a stock.
+#pragma once
+
+#include "game.hpp"
+
+namespace bourse::trading {
+
+// F2: buy for cash, buy on margin, sell short.
+void openPosition(Game& game);
+// F3: sell, buy back shorts.  When redrawFlag holds a player number on entry, that player is
+// taken without asking (the settlement's forced sale).
+void closePosition(Game& game);
+// F4: pay back margin debt.
+void payOffMargin(Game& game);
+// F1: one player's holdings, gains and net asset value.
+void showPortfolio(Game& game);
+// F7: the yearly prices of one stock beside the market level and interest rate.
+void showPriceHistory(Game& game);
+
+// The computer player, or a human named exactly "Fast", "Safe" or "Income".
+bool isAutomaticPlayer(const Game& game, int player);
+// One of nine retorts in the automatic player's voice, then a wait.
+void refuseAutomaticPlayer(Game& game);
+// "You must trade in round lots" / "of ten shares.", then 2 seconds.
+void roundLotWarning(Game& game);
+
+}  // namespace bourse::trading

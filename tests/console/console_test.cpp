@@ -1,0 +1,78 @@
+#include "console/console.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/test_game.hpp"
+
+namespace bourse {
+namespace {
+
+using test::TestGame;
+
+TEST(RandomSource, FirstDrawsFromTheStartState) {
+  RandomSource source;
+  // x1 = (327680 * 214013 + 2531011) mod 2^24
+  const std::uint64_t x1 = (327680ull * 214013ull + 2531011ull) % 16777216ull;
+  const std::uint64_t x2 = (x1 * 214013ull + 2531011ull) % 16777216ull;
+  EXPECT_EQ(source.next(), static_cast<float>(x1) / 16777216.0f);
+  EXPECT_EQ(source.next(), static_cast<float>(x2) / 16777216.0f);
+}
+
+TEST(Console, TrappedKeyRunsItsHandlerAtTheNextPollAndNotBefore) {
+  TestGame t;
+  int runs = 0;
+  t.console.onKey(2, [&] { ++runs; });
+  t.console.keyTrapOn(2);
+  t.type("<F2>x");
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(t.console.pollKey(), "x");  // F2 marked pending, x behind it returned
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Console, KeyWithItsTrapOffReachesTheKeyboard) {
+  TestGame t;
+  int runs = 0;
+  t.console.onKey(2, [&] { ++runs; });
+  t.console.keyTrapOn(2);
+  t.console.keyTrapOff(2);
+  t.type("<F2>");
+  EXPECT_EQ(t.console.pollKey(), keys::kF2);
+  EXPECT_EQ(runs, 0);
+}
+
+TEST(Console, PauseEndsAtOnceOnAWaitingKeyAndConsumesIt) {
+  TestGame t;
+  t.terminal.pressAt(0, "k");
+  t.console.pause(2);
+  EXPECT_EQ(t.clock.monotonicMicros(), 0);
+  EXPECT_EQ(t.console.pollKey(), "");
+}
+
+TEST(Console, PauseRunsItsFullLengthWithoutKeys) {
+  TestGame t;
+  t.type("a");  // an answer for a later read: the pause does not take it
+  t.console.pause(2);
+  EXPECT_EQ(t.clock.monotonicMicros(), 2'000'000);
+  EXPECT_EQ(t.console.pollKey(), "a");
+}
+
+TEST(Console, EmptyLineGivesZeroAndCommaAsksAgain) {
+  TestGame t;
+  t.type("\n12,5\n7\n");
+  EXPECT_EQ(t.console.inputNumber("How many"), 0.0);
+  EXPECT_EQ(t.console.inputNumber("How many"), 7.0);
+  EXPECT_TRUE(t.screenHas("Redo from start"));
+}
+
+TEST(Console, EightyCharactersOnTheLastRowDoNotScroll) {
+  TestGame t;
+  t.console.locate(1, 1);
+  t.console.printText("top");
+  t.console.locate(43, 1);
+  t.console.printText(std::string(80, 'x'));
+  EXPECT_EQ(t.textAt(1, 1, 3), "top");
+  EXPECT_EQ(t.textAt(43, 80, 1), "x");
+}
+
+}  // namespace
+}  // namespace bourse
