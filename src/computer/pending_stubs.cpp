@@ -1,8 +1,7 @@
-// Placeholders until the room is built; delete this file when the real functions exist.
+// Placeholders until the computer's turn is built; delete this file when the real functions exist.
 #include "computer/computer.hpp"
 
 namespace bourse::computer {
 void investForFundPlayers(Game&) {}
 void playComputerTurn(Game&) {}
-void computerClosePositions(Game&) {}
 }  // namespace bourse::computer
