@@ -85,6 +85,9 @@ std::optional<std::string> ScriptedTerminal::readKey(std::int64_t timeoutMicros,
     timed_.pop_front();
     return key;
   }
+  if (kind == WaitKind::Read && answers_.empty() && answerSource_) {
+    if (std::optional<std::string> key = answerSource_()) return key;
+  }
   if (kind == WaitKind::Read && !answers_.empty()) {
     std::string key = std::move(answers_.front());
     answers_.pop_front();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,14 @@ class ScriptedTerminal : public Terminal {
   // game is doing then, a pause included, and ends that pause.
   void pressAt(double seconds, std::string key);
 
+  // Where answers come from once the typed ones run out (the soak and fuzz tests make them up as
+  // the game asks); no value from it means there is none.
+  void setAnswerSource(std::function<std::optional<std::string>()> source) {
+    answerSource_ = std::move(source);
+  }
+  // Forgets the typed answers not taken yet.
+  void dropAnswers() { answers_.clear(); }
+
   std::size_t keysLeft() const { return answers_.size() + timed_.size(); }
   // The grid as last presented, that is as the player saw it at the last wait.
   const ScreenGrid& shownScreen() const { return shown_; }
@@ -73,6 +82,7 @@ class ScriptedTerminal : public Terminal {
   VirtualClock& clock_;
   std::deque<std::string> answers_;
   std::deque<TimedKey> timed_;  // in order of time
+  std::function<std::optional<std::string>()> answerSource_;
   ScreenGrid shown_{80, 43};
   int presents_ = 0;
 };
