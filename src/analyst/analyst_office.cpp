@@ -1,0 +1,196 @@
+// The visit to the analyst: the player names himself, hears the welcome speech and pays $30 for
+// every request until he says "n", runs out of money or is sent away.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "analyst/analyst.hpp"
+#include "screen/screen.hpp"
+#include "trading/trading.hpp"
+
+namespace bourse::analyst {
+namespace {
+
+constexpr double kRequestFee = 30;
+
+void printAt(Console& console, int column, std::string_view text) {
+  console.locate(std::nullopt, column);
+  console.printText(text, true);
+}
+
+void drawHeading(Console& console) {
+  console.setColor(5, 1);
+  console.locate(2, 58);
+  console.printText("Welcome to", true);
+  console.setColor(15, 1);
+  console.locate(3, 57);
+  console.printText("THE  ANALYST", true);
+}
+
+void sayWelcome(Game& game, int player) {
+  Console& console = game.console;
+  console.locate(5, 49);
+  console.setColor(14);
+  console.printText("Hello, " + game.state.playerName[player] + "!", true);
+  console.printText("", true);
+  for (std::string_view line :
+       {"We are able to supply", "important stock analysis for", "you, but our time just cost",
+        "you $30 for coming in the", "door. Additional requests", "will also cost $30. You have",
+        "one analysis coming."}) {
+    printAt(console, 49, line);
+  }
+  console.printText("", true);
+  for (std::string_view line : {"You may also ask for a recom-", "mendation from our efficient",
+                                "staff (our track record is", "good, but not perfect); or,",
+                                "for an extra fee, get a com-", "plete listing of all stocks."}) {
+    printAt(console, 49, line);
+  }
+  console.printText("", true);
+  console.pause(15);
+}
+
+// The player cannot pay the fee.
+void sayNoCredit(Game& game) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  console.locate(5, 49);
+  console.setColor(14);
+  for (std::string_view line : {"My dear sir!  Do you really", "expect us to supply you with",
+                                "valuable information for", "nothing?"}) {
+    printAt(console, 49, line);
+  }
+  console.printText("", true);
+  for (std::string_view line : {"Please don't come back unless", "you bring along enough funds",
+                                "to cover our expenses.  We", "do not give credit!"}) {
+    printAt(console, 49, line);
+  }
+  console.printText("", true);
+  console.printText("", true);
+  printAt(console, 49, "Good day and goodbye.....");
+  console.pause(12);
+  screen::drawMessageWindow(game);
+  screen::drawMarketLine(game);
+}
+
+double askForChoice(Game& game, int player) {
+  Console& console = game.console;
+  console.locate(5, 49);
+  console.setColor(14);
+  console.printText(game.state.playerName[player] + " you may", true);
+  printAt(console, 49, "ask for our opinions on");
+  console.printText("", true);
+  printAt(console, 49, "1) an individual stock");
+  printAt(console, 49, "2) a purchase recommendation");
+  printAt(console, 49, "3) a short recommendation");
+  printAt(console, 49, "4) a complete analysis of");
+  printAt(console, 52, "all stocks ($250 extra)");
+  console.printText("", true);
+  console.locate(std::nullopt, 49);
+  return console.inputNumber("Your choice", Precision::Single);
+}
+
+// The analysis of the stock a search found; a search that found none is answered like a refusal.
+void analyseFound(Game& game, int stock) {
+  if (stock == 0) {
+    Console& console = game.console;
+    console.setColor(15, 4);
+    console.locate(std::nullopt, 49);
+    console.printText("No stock meets that test today.", true);
+    console.pause(2);
+    return;
+  }
+  showStockAnalysis(game, stock);
+}
+
+// Choice 1: the stock asked for, or with stock 0 a purchase recommendation.
+void analyseChosenStock(Game& game) {
+  Console& console = game.console;
+  for (;;) {
+    screen::drawMessageWindow(game);
+    console.locate(5, 49);
+    const double entry = console.inputNumber("Enter stock #", Precision::Integer);
+    if (entry < 0 || entry > kStockCount) continue;
+    int stock = static_cast<int>(entry);
+    if (stock == 0) {
+      analyseFound(game, purchaseSearch(game));
+    } else {
+      showStockAnalysis(game, stock);
+    }
+    return;
+  }
+}
+
+// "y" or "n", lower case; every other key is read and ignored.
+bool wantsAnother(Game& game) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  drawHeading(console);
+  console.setColor(7, 1);
+  console.printText("", true);
+  console.locate(std::nullopt, 52);
+  console.printText("Would you like another?");
+  console.printText("", true);
+  for (;;) {
+    const std::string key = console.waitKey();
+    if (key == "y") return true;
+    if (key == "n") return false;
+  }
+}
+
+}  // namespace
+
+void runAnalystOffice(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  screen::drawMessageWindow(game);
+  drawHeading(console);
+  console.printText("", true);
+  console.setColor(7);
+  printAt(console, 49, "Which Player # wants to");
+  console.locate(std::nullopt, 49);
+  const double entry = console.inputNumber("visit with us", Precision::Single);
+  if (entry < 1 || entry > state.playerCount) {
+    screen::drawMessageWindow(game);
+    return;
+  }
+  // A number such as 2.5 stands for the player it rounds to, who is then the one who pays.
+  const int player = static_cast<int>(std::nearbyint(entry));
+  if (trading::isAutomaticPlayer(game, player)) {
+    trading::refuseAutomaticPlayer(game);
+    return;
+  }
+
+  screen::drawMessageWindow(game);
+  drawHeading(console);
+  sayWelcome(game, player);
+
+  for (;;) {
+    if (state.cash[player] < kRequestFee) {
+      sayNoCredit(game);
+      return;
+    }
+    // Every request is paid before it is heard, whatever it turns out to be.
+    state.cash[player] = state.cash[player] - kRequestFee;
+    state.netAssetValue[player] = state.netAssetValue[player] - kRequestFee;
+    screen::drawAssetsBox(game);
+    screen::drawMessageWindow(game);
+
+    const double choice = askForChoice(game, player);
+    if (choice == 1) {
+      analyseChosenStock(game);
+    } else if (choice == 2) {
+      analyseFound(game, purchaseSearch(game));
+    } else if (choice == 3) {
+      analyseFound(game, shortSearch(game));
+    } else if (choice == 4) {
+      showCompleteListing(game, player);
+    }
+
+    if (!wantsAnother(game)) {
+      screen::drawMessageWindow(game);
+      return;
+    }
+  }
+}
+
+}  // namespace bourse::analyst

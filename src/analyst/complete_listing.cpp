@@ -1,0 +1,110 @@
+// The complete listing: every stock's yield and its volatility and outlook in stars, written
+// over the stock table, one row in ten with made-up stars.
+#include <string>
+#include <string_view>
+
+#include "analyst/analyst.hpp"
+#include "screen/screen.hpp"
+
+namespace bourse::analyst {
+namespace {
+
+std::string_view volatilityStars(double v) {
+  if (v > 9) return "*****";
+  if (v > 7 && v < 10) return "****";
+  if (v > 4 && v < 8) return "***";
+  if (v > 2 && v < 5) return "**";
+  if (v < 3) return "*";
+  return "";
+}
+
+std::string_view outlookStars(double o) {
+  if (o > 9) return "*****";
+  if (o > 6 && o < 10) return "****";
+  if (o > 3 && o < 7) return "***";
+  if (o > 0 && o < 4) return "**";
+  if (o < 1) return "*";
+  return "";
+}
+
+void explainTerms(Console& console) {
+  // Written in the colours the assets box leaves behind.
+  console.locate(3, 53);
+  console.printText("Explanation of terms.");
+  console.setColor(7, 1);
+  console.printText("", true);
+  auto line = [&console](int column, std::string_view text) {
+    console.locate(std::nullopt, column);
+    console.printText(text, true);
+  };
+  line(47, "We use a system of stars for");
+  line(47, "analyzing stocks.  Ratings range");
+  line(47, "from one star to five star.");
+  console.printText("", true);
+  line(47, "Div% = Dividend percent --");
+  line(54, "Cash earnings as percent");
+  line(54, "of stock price.");
+  console.printText("", true);
+  line(47, "Volat = Volatility -- a high");
+  line(53, "star rating means its");
+  line(53, "movements are more extreme");
+  line(53, "in bull or bear markets.");
+  console.printText("", true);
+  line(47, "Outlook = Longer term prospects.");
+  line(55, "High ratings generally");
+  line(55, "do better in both up");
+  line(55, "and down markets.");
+}
+
+}  // namespace
+
+void showCompleteListing(Game& game, int player) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  console.setColor(1, 3);
+  console.clearScreen();
+  screen::drawMessageWindow(game);
+  // The listing is paid whatever the cash: it may leave the player in debt.
+  state.cash[player] = state.cash[player] - 250;
+  screen::drawAssetsBox(game);
+  explainTerms(console);
+
+  console.locate(1, 1);
+  console.setColor(15, 0);
+  console.printText("   Stock Name           Div%   Volat Outlook", true);
+  console.setColor(1, 3);
+  for (int s = 1; s <= kStockCount; ++s) {
+    if (s % 4 == 0) console.setColor(1, 7);  // every fourth row striped
+    console.locate(std::nullopt, 2);
+    console.printText(state.stockName[s]);
+    console.locate(std::nullopt, 24);
+    const double yield =
+        state.price(s) > 0 ? static_cast<double>(state.dividend(s)) / state.price(s) * 100 : 0.0;
+    console.printUsing("##.##%", {yield});
+
+    float v = state.volatility(s);
+    float o = state.outlook(s);
+    if (console.random() * 100.0 < 10) {
+      v = static_cast<float>(floorOf(console.random() * 14.0 - 2));
+      o = static_cast<float>(floorOf(console.random() * 11.0 + 1));
+    }
+    console.locate(std::nullopt, 32);
+    console.printText(volatilityStars(v));
+    console.locate(std::nullopt, 39);
+    console.printText(outlookStars(o), true);
+    console.setColor(1, 3);
+  }
+
+  console.setColor(4, 0);
+  console.locate(23, 57);
+  console.printText("Press any Key.", true);
+  console.waitKey();
+
+  // The stock table comes back over the listing.
+  console.locate(1, 1);
+  console.setColor(std::nullopt, 3);
+  for (int row = 1; row <= 41; ++row) console.printText(std::string(44, ' '), true);
+  screen::drawStockTable(game);
+}
+
+}  // namespace bourse::analyst
