@@ -196,6 +196,9 @@ void Console::pollEvents() {
       ~Reset() { trap.running = false; }
     } reset{t};
     handler();
+    // The handler's own waits (a key, a line) clear the mark for themselves; set it again so the
+    // wait it interrupted learns that a handler has run.
+    handlerRan_ = true;
     keyNumber = -1;  // a handler may have left other presses pending: look again from the start
   }
 }
@@ -231,8 +234,6 @@ std::string Console::pollKey() {
   pollEvents();
   return {};
 }
-
-
 
 std::string Console::waitKey() {
   for (;;) {
@@ -280,6 +281,8 @@ std::int64_t Console::busyClockMicros() {
   return clock_.monotonicMicros();
 }
 
-void Console::present() { terminal_.present(grid_, row_, column_, cursorVisible_); }
+void Console::present() {
+  terminal_.present(grid_, row_, column_, cursorVisible_);
+}
 
 }  // namespace bourse
