@@ -235,6 +235,8 @@ std::string Console::pollKey() {
   return {};
 }
 
+
+
 std::string Console::waitKey() {
   for (;;) {
     std::string key = pollKey();
@@ -281,8 +283,6 @@ std::int64_t Console::busyClockMicros() {
   return clock_.monotonicMicros();
 }
 
-void Console::present() {
-  terminal_.present(grid_, row_, column_, cursorVisible_);
-}
+void Console::present() { terminal_.present(grid_, row_, column_, cursorVisible_); }
 
 }  // namespace bourse
