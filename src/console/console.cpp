@@ -196,6 +196,9 @@ void Console::pollEvents() {
       ~Reset() { trap.running = false; }
     } reset{t};
     handler();
+    // The handler's own waits (a key, a line) clear the mark for themselves; set it again so the
+    // wait it interrupted learns that a handler has run.
+    handlerRan_ = true;
     keyNumber = -1;  // a handler may have left other presses pending: look again from the start
   }
 }

@@ -3,6 +3,10 @@
 // main loop with its function-key handlers.
 #pragma once
 
+#include <functional>
+#include <span>
+#include <string_view>
+
 #include "game.hpp"
 
 namespace bourse::screen {
@@ -27,8 +31,24 @@ void drawHistoryFrame(Game& game);
 // The red frame over the message window; leaves colour 15 on 4 set.
 void drawAlertWindow(Game& game);
 
+// One function key of the main screen: the key bar and the main loop both read these.
+struct ActionKey {
+  int key;                 // trap number: 1 to 8 are F1 to F8
+  std::string_view label;  // its word on the key bar
+  // What the key does; an empty action only causes the redraw.
+  std::function<void(Game&)> action;
+  // True for F1 to F7: while the action runs, every such key and F12 are plain keys, so no
+  // second action can start on top of it.  False for F8, which stays armed everywhere.
+  bool holdsActionKeys;
+};
+
+// The game's keys F1 to F8, in the order of the key bar.
+std::span<const ActionKey> actionKeys();
+
 // Binds F1 to F8 to their handlers and switches their traps on.
 void armActionKeys(Game& game);
+// The same for another key table (the game uses actionKeys()); the table is copied.
+void armActionKeys(Game& game, std::span<const ActionKey> table);
 // Draws the main screen and waits for keys, forever; the program leaves it only by ProgramExit.
 [[noreturn]] void mainLoop(Game& game);
 

@@ -1,0 +1,95 @@
+// The main loop and the function keys: each key runs one action to its end, then the main screen
+// is drawn again.
+#include <array>
+#include <vector>
+
+#include "analyst/analyst.hpp"
+#include "computer/computer.hpp"
+#include "screen/screen.hpp"
+#include "trading/trading.hpp"
+#include "yearend/driver.hpp"
+#include "yearend/end_of_game.hpp"
+
+namespace bourse::screen {
+
+namespace {
+
+// F12 has no action, but it is switched off and on with the action keys.
+constexpr int kF12Trap = 31;
+
+// F5: the automatic players trade, a moment to read what they did, then the year end.
+void endTheYear(Game& game) {
+  computer::investForFundPlayers(game);
+  computer::playComputerTurn(game);
+  game.console.pause(2);
+  yearend::runYearEnd(game);
+}
+
+const std::array<ActionKey, 8> kActionKeys = {{
+    {1, "F1-Port", trading::showPortfolio, true},
+    {2, "F2-Open", trading::openPosition, true},
+    {3, "F3-Close", trading::closePosition, true},
+    {4, "F4-Margin", trading::payOffMargin, true},
+    {5, "F5-Next Year", endTheYear, true},
+    {6, "F6-Analysis", analyst::runAnalystOffice, true},
+    {7, "F7-History", trading::showPriceHistory, true},
+    {8, "F8-Quit", yearend::confirmQuit, false},
+}};
+
+}  // namespace
+
+std::span<const ActionKey> actionKeys() {
+  return kActionKeys;
+}
+
+void armActionKeys(Game& game) {
+  armActionKeys(game, actionKeys());
+}
+
+void armActionKeys(Game& game, std::span<const ActionKey> table) {
+  // The keys an action holds while it runs: every key that holds them, and F12.
+  std::vector<int> held;
+  for (const ActionKey& entry : table) {
+    if (entry.holdsActionKeys) held.push_back(entry.key);
+  }
+  held.push_back(kF12Trap);
+
+  for (const ActionKey& entry : table) {
+    Console& console = game.console;
+    std::function<void()> handler;
+    if (entry.holdsActionKeys) {
+      handler = [&game, held, action = entry.action] {
+        for (int key : held) game.console.keyTrapOff(key);
+        if (action) action(game);
+        for (int key : held) game.console.keyTrapOn(key);
+        game.state.redrawFlag = 9;
+      };
+    } else {
+      // F8 switches nothing: it can be pressed inside any action, and when the players decide
+      // to go on, the action carries on where it was.
+      handler = [&game, action = entry.action] {
+        if (action) action(game);
+        game.state.redrawFlag = 9;
+      };
+    }
+    console.onKey(entry.key, std::move(handler));
+    console.keyTrapOn(entry.key);
+  }
+}
+
+void mainLoop(Game& game) {
+  Console& console = game.console;
+  for (;;) {
+    drawMainScreen(game);
+    // Any key ends the wait and is thrown away; an action key's handler runs between two polls
+    // and asks for the redraw through the flag.
+    for (;;) {
+      if (!console.pollKey().empty()) break;
+      if (game.state.redrawFlag == 9) break;
+      console.waitForInput();
+    }
+    game.state.redrawFlag = 0;
+  }
+}
+
+}  // namespace bourse::screen

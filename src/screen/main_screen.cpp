@@ -1,0 +1,181 @@
+// The main screen: what the players look at between actions, and the frames reports lay over it.
+#include <string>
+
+#include "screen/screen.hpp"
+
+namespace bourse::screen {
+
+namespace {
+
+// A double-line frame `inside` cells wide between its two sides, `height` rows high, drawn from
+// the cursor's column on each row with a line end after every row.
+void drawFrame(Console& console, int top, int left, int inside, int height) {
+  const std::string blanks(static_cast<std::size_t>(inside), ' ');
+  const std::string rule(static_cast<std::size_t>(inside), kBoxHorizontal);
+  console.locate(top, left);
+  console.printText(std::string(1, kBoxTopLeft) + rule + kBoxTopRight, true);
+  for (int row = top + 1; row < top + height - 1; ++row) {
+    console.locate(row, left);
+    console.printText(std::string(1, kBoxVertical) + blanks + kBoxVertical, true);
+  }
+  console.locate(top + height - 1, left);
+  console.printText(std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight, true);
+}
+
+}  // namespace
+
+void drawMainScreen(Game& game) {
+  Console& console = game.console;
+  console.setColor(0, 3);
+  console.clearScreen();
+  drawMessageWindow(game);
+  drawAssetsBox(game);
+  drawKeyBar(game);
+  drawStockTable(game);
+  drawMarketLine(game);
+}
+
+void drawMessageWindow(Game& game) {
+  game.console.setColor(15, 1);
+  drawFrame(game.console, 1, 45, 34, 24);
+}
+
+void drawAssetsBox(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  console.setColor(15, 4);
+  drawFrame(console, 25, 45, 34, 17);
+
+  updateNetAssets(game);
+
+  // The two heading words are written over by "Cash" and "Short", giving "Name/Cash" and
+  // "Assets/Short" in two colours.
+  console.setColor(14, 4);
+  console.locate(26, 49);
+  console.printText("Name/             Assets/", true);
+  console.setColor(0, 7);
+  console.locate(26, 54);
+  console.printText("Cash", true);
+  console.locate(26, 74);
+  console.printText("Short", true);
+  console.printText("", true);
+
+  for (int p = 1; p <= state.playerCount; ++p) {
+    console.setColor(14, 4);
+    console.locate(std::nullopt, 46);
+    console.printNumber(p);
+    console.printText(state.playerName[p]);
+    console.locate(std::nullopt, 62);
+    console.printUsing("$###############,", {state.netAssetValue[p]}, true);
+    console.setColor(0, 7);
+    console.locate(std::nullopt, 47);
+    console.printUsing("$#############,", {state.cash[p]});
+    console.printUsing("  $#############,", {state.shortPower[p]}, true);
+  }
+  // Back onto the row of the last entry.
+  console.locate(console.cursorRow() - 1);
+}
+
+void updateNetAssets(Game& game) {
+  GameState& state = game.state;
+  for (int p = 1; p <= state.playerCount; ++p) {
+    // The running sums are single precision: every addition is rounded to single as it is
+    // stored, so a large portfolio loses its small change here just as the figures always have.
+    float longValue = 0;
+    float shortValue = 0;
+    for (int s = 1; s <= kStockCount; ++s) {
+      const double held = state.shares(s, p);
+      if (held > 0) {
+        longValue = toSingle(longValue + held * state.price(s));
+      } else if (held < 0) {
+        shortValue = toSingle(shortValue + held * state.price(s));
+      }
+      // Margin debt outlives the shares it bought: it is owed whether or not any are left.
+      longValue = toSingle(longValue - state.marginDebt(s, p));
+    }
+    state.netAssetValue[p] =
+        state.cash[p] + double{longValue} + state.shortCredit[p] + double{shortValue};
+    state.shortPower[p] =
+        double{longValue} + double{shortValue} + state.cash[p] - state.shortCredit[p];
+  }
+}
+
+void drawKeyBar(Game& game) {
+  std::string bar = " ";
+  for (const ActionKey& key : actionKeys()) {
+    bar += key.label;
+    bar += ' ';
+  }
+  game.console.locate(43, 1);
+  game.console.setColor(15, 4);
+  game.console.printText(bar);
+}
+
+void drawStockTable(Game& game) {
+  Console& console = game.console;
+  const GameState& state = game.state;
+  console.locate(1, 1);
+  console.setColor(12, 1);
+  console.printText("  #   Stock Name          Div.    %    Price", true);
+  console.locate(2, 1);
+  console.setColor(1, 3);
+  for (int s = 1; s <= kStockCount; ++s) {
+    // The numbers end in column 3 whether they have one digit or two.
+    console.locate(s + 1, s < 10 ? 2 : 1);
+    console.printNumber(s);
+    console.locate(std::nullopt, 5);
+    console.printText(state.stockName[s]);
+    console.locate(std::nullopt, 26);
+    console.printUsing("##.##", {state.dividend(s)});
+    console.locate(std::nullopt, 33);
+    // A bankrupt stock (price 0) has no yield to divide out; it shows 0.0%.
+    if (state.price(s) > 0) {
+      const float yield = toSingle(double{state.dividend(s)} / double{state.price(s)} * 100);
+      console.printUsing("###.#%", {yield});
+    } else {
+      console.printUsing("###.#%", {0});
+    }
+    console.locate(std::nullopt, 40);
+    console.printUsing("####", {state.price(s)}, true);
+  }
+}
+
+void drawMarketLine(Game& game) {
+  Console& console = game.console;
+  const GameState& state = game.state;
+  // No colour of its own: on the main screen it follows the stock table's 1 on 3.
+  console.locate(2, 46);
+  console.printText(" Market:");
+  console.printNumber(state.marketLevel[state.year]);
+  console.printText("-- Interest is");
+  console.printNumber(state.interestRate[state.year]);
+  // The percent sign goes over the blank that ends the number.
+  console.locate(2, console.cursorColumn() - 1);
+  console.printText("%", true);
+  console.locate(std::nullopt, 55);
+  console.setColor(0, 3);
+  console.printText("This is year");
+  console.printNumber(state.year);
+  console.printText(".", true);
+  console.printText("", true);
+}
+
+void drawReportFrame(Game& game) {
+  Console& console = game.console;
+  console.setColor(1, 7);
+  drawFrame(console, 1, 1, 42, 41);
+  console.setColor(1, 7);
+  console.locate(2, 2);
+}
+
+void drawHistoryFrame(Game& game) {
+  game.console.setColor(12, 7);
+  drawFrame(game.console, 1, 1, 42, 41);
+}
+
+void drawAlertWindow(Game& game) {
+  game.console.setColor(15, 4);
+  drawFrame(game.console, 1, 45, 34, 24);
+}
+
+}  // namespace bourse::screen

@@ -1,0 +1,173 @@
+// The end of the game (the winner and the offer to extend) and the quit confirmation.
+#include "yearend/end_of_game.hpp"
+
+#include <array>
+#include <string>
+
+#include "screen/screen.hpp"
+
+namespace bourse::yearend {
+
+namespace {
+
+// The function keys that could start something on top of the quit confirmation: F1 to F8, F12.
+constexpr std::array<int, 9> kQuitHeldTraps = {1, 2, 3, 4, 5, 6, 7, 8, 31};
+
+// Switches those traps off for as long as it lives and then puts each back as it was: on at the
+// main screen, F1 to F7 off inside an action, F8 on.
+class TrapsHeld {
+ public:
+  explicit TrapsHeld(Console& console) : console_(console) {
+    for (std::size_t i = 0; i < kQuitHeldTraps.size(); ++i) {
+      wasOn_[i] = console_.keyTrapIsOn(kQuitHeldTraps[i]);
+      console_.keyTrapOff(kQuitHeldTraps[i]);
+    }
+  }
+  ~TrapsHeld() {
+    for (std::size_t i = 0; i < kQuitHeldTraps.size(); ++i) {
+      if (wasOn_[i]) console_.keyTrapOn(kQuitHeldTraps[i]);
+    }
+  }
+  TrapsHeld(const TrapsHeld&) = delete;
+  TrapsHeld& operator=(const TrapsHeld&) = delete;
+
+ private:
+  Console& console_;
+  std::array<bool, kQuitHeldTraps.size()> wasOn_{};
+};
+
+// Blanks the stock table's side of the play screen; the main loop redraws the rest.
+void returnToPlayScreen(Console& console) {
+  console.setTextMode(80, 43);
+  console.locate(1, 1);
+  console.setColor(1, 3);
+  const std::string blanks(44, ' ');
+  for (int row = 1; row <= 41; ++row) console.printText(blanks, true);
+}
+
+// The quit confirmation, when it is declined, sets redrawFlag to 9 (F8 can be pressed at any of
+// the end-of-game waits).  So each wait starts with the flag at 0, and finds it at 9 afterwards
+// exactly when the confirmation has been shown over it and its screen has to be shown again.
+bool quitWasDeclinedDuring(const GameState& state) {
+  return state.redrawFlag == 9;
+}
+
+// The player with the highest net asset value; a tie goes to the lower number.  Both sides of
+// the comparison are the values rounded to single, so equal values always tie.
+int chooseWinner(const GameState& state) {
+  int leader = 1;
+  float best = toSingle(state.netAssetValue[1]);
+  for (int p = 2; p <= state.playerCount; ++p) {
+    const float value = toSingle(state.netAssetValue[p]);
+    if (value > best) {
+      leader = p;
+      best = value;
+    }
+  }
+  return leader;
+}
+
+void announceWinner(Game& game, const std::string& name) {
+  Console& console = game.console;
+  console.setTextMode(40, 25);
+  console.clearScreen();
+  console.locate(5, 11);
+  console.setColor(7, 4);
+  console.printText("The game is over!", true);
+  console.printText("", true);
+  console.printText("", true);
+  console.locate(std::nullopt, 13);
+  console.printText("The winner is", true);
+  console.printText("", true);
+  console.printText("", true);
+  console.locate(std::nullopt,
+                 19 - static_cast<int>(floorOf(static_cast<double>(name.size()) / 2)));
+  console.setColor(20, 7);
+  console.printText(name, true);
+  console.setColor(4, 0);
+}
+
+// Returns the extension the players accepted: 0 to quit, or a number of years that keeps the
+// game within 60 years.
+double askForExtension(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  for (;;) {
+    console.clearScreen();
+    console.locate(4, 5);
+    console.printText("To extend the game enter", true);
+    console.printText("", true);
+    console.printText("    additional years from 1 to");
+    console.printNumber(60 - state.gameYears, true);
+    console.printText("", true);
+    console.printText("    or enter 0 to really quit.");
+    state.redrawFlag = 0;
+    const double years = console.inputNumber("", Precision::Single);
+    if (quitWasDeclinedDuring(state)) continue;
+    // A negative extension would shorten the game below the year already begun.
+    if (years < 0) continue;
+    if (state.gameYears + years <= 60) return years;
+  }
+}
+
+}  // namespace
+
+void checkEndOfGame(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  if (state.year <= state.gameYears) return;
+
+  // The last settlement may have charged a fine since the box was last drawn.
+  screen::updateNetAssets(game);
+  const std::string winner = state.playerName[chooseWinner(state)];
+  for (;;) {
+    announceWinner(game, winner);
+    state.redrawFlag = 0;
+    std::string key;
+    while ((key = console.pollKey()).empty() && !quitWasDeclinedDuring(state)) {
+      console.waitForInput();
+    }
+    if (!key.empty()) break;
+  }
+  state.redrawFlag = 9;
+
+  // The game may have been set shorter than the year reached (0 years); counting the offer from
+  // the year being played keeps every extension within the 61 years the tables hold.
+  state.gameYears = static_cast<std::int16_t>(state.year - 1);
+  const double years = askForExtension(game);
+  state.redrawFlag = 9;
+  if (years == 0) throw ProgramExit{};
+  state.gameYears = toInt16(state.gameYears + years);
+  returnToPlayScreen(console);
+}
+
+void confirmQuit(Game& game) {
+  Console& console = game.console;
+  // Called from the end-of-game dialogue (the 40-column screen) it must go back there, in that
+  // dialogue's colours, and let the dialogue show itself again.
+  const bool fromEndOfGame = console.columns() == 40;
+  const int foreground = console.foreground();
+  const int background = console.background();
+  TrapsHeld held(console);
+
+  console.setTextMode(40, 25);
+  console.clearScreen();
+  console.locate(5, 7);
+  console.setColor(7, 4);
+  console.printText("Do you really want to quit?", true);
+  for (;;) {
+    const std::string key = console.waitKey();
+    game.state.redrawFlag = 9;
+    if (key == "Y" || key == "y") throw ProgramExit{};
+    if (key == "N" || key == "n") break;
+  }
+
+  if (fromEndOfGame) {
+    console.setColor(foreground, background);
+    console.setTextMode(40, 25);
+    return;
+  }
+  returnToPlayScreen(console);
+}
+
+}  // namespace bourse::yearend

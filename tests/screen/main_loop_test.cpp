@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "screen/screen.hpp"
+#include "support/test_game.hpp"
+
+namespace bourse {
+namespace {
+
+using screen::ActionKey;
+using test::TestGame;
+
+// A key table like the game's, whose actions only write down that they ran; a test replaces
+// the actions it needs.
+struct StandInKeys {
+  std::vector<std::string> log;
+  std::vector<ActionKey> table;
+
+  StandInKeys() {
+    for (const ActionKey& key : screen::actionKeys()) {
+      const int number = key.key;
+      table.push_back({number, key.label,
+                       [this, number](Game&) { log.push_back("F" + std::to_string(number)); },
+                       key.holdsActionKeys});
+    }
+  }
+  void replace(int key, std::function<void(Game&)> action) {
+    table[static_cast<std::size_t>(key - 1)].action = std::move(action);
+  }
+};
+
+// Which of the traps 1 to 8 and 31 are on, as a text such as "11111111 1".
+std::string trapStates(const Console& console) {
+  std::string states;
+  for (int key = 1; key <= 8; ++key) states += console.keyTrapIsOn(key) ? '1' : '0';
+  states += ' ';
+  states += console.keyTrapIsOn(31) ? '1' : '0';
+  return states;
+}
+
+// --- Ordinary keys -----------------------------------------------------------------------------
+
+class OrdinaryKey : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(OrdinaryKey, OnlyRedrawsTheMainScreen) {
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  screen::armActionKeys(t.game, keys.table);
+  // The key arrives after the first drawing, together with a price change that only a redraw
+  // can show.
+  bool given = false;
+  t.terminal.setAnswerSource([&]() -> std::optional<std::string> {
+    if (given) return std::nullopt;
+    given = true;
+    EXPECT_EQ(t.textAt(2, 40, 4), "  50");
+    t.state().price(1) = 77;
+    return GetParam();
+  });
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_TRUE(given);
+  EXPECT_EQ(t.textAt(2, 40, 4), "  77");
+  EXPECT_TRUE(keys.log.empty());
+  EXPECT_EQ(t.state().redrawFlag, 0);
+  EXPECT_EQ(t.state().cash[1], 5000);
+  EXPECT_EQ(trapStates(t.console), "11111111 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainLoop, OrdinaryKey,
+                         ::testing::Values("a", keys::kEnter, keys::kUp, keys::kEscape, keys::kF9));
+
+// --- F1 to F7 ----------------------------------------------------------------------------------
+
+class ActionKeyPress : public ::testing::TestWithParam<int> {};
+
+TEST_P(ActionKeyPress, RunsItsActionWithTheOtherActionKeysOffThenRedraws) {
+  const int key = GetParam();
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  std::string trapsDuringAction;
+  keys.replace(key, [&](Game& game) {
+    keys.log.push_back("ran");
+    trapsDuringAction = trapStates(game.console);
+    game.state.price(1) = 77;
+  });
+  screen::armActionKeys(t.game, keys.table);
+  t.terminal.typeKey(keys::functionKey(key));
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(keys.log, std::vector<std::string>{"ran"});
+  EXPECT_EQ(trapsDuringAction, "00000001 0");  // F8 alone stays armed
+  EXPECT_EQ(trapStates(t.console), "11111111 1");
+  EXPECT_EQ(t.textAt(2, 40, 4), "  77");  // redrawn after the action
+  EXPECT_EQ(t.state().redrawFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainLoop, ActionKeyPress, ::testing::Range(1, 8));
+
+TEST(MainLoop, F3DuringThePortfolioWaitEndsThatWaitAndStartsNothing) {
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  keys.replace(1, [&](Game& game) {
+    screen::drawMessageWindow(game);
+    game.console.locate(23, 47);
+    game.console.printText("Press any Key.");
+    keys.log.push_back(game.console.waitKey() == keys::kF3 ? "F1 ended by F3" : "F1 ended");
+  });
+  screen::armActionKeys(t.game, keys.table);
+  t.type("<F1>");
+  t.terminal.pressAt(1.0, keys::kF3);
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(keys.log, std::vector<std::string>{"F1 ended by F3"});
+  EXPECT_FALSE(t.screenHas("Press any Key."));
+  EXPECT_TRUE(t.screenHas(" Market:"));
+}
+
+TEST(MainLoop, AnActionThatWaitsForKeysIsFollowedByARedraw) {
+  // The key arrives while the main screen waits, and the action waits for keys of its own.
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  keys.replace(4, [&](Game& game) {
+    screen::drawMessageWindow(game);
+    game.console.locate(5, 49);
+    game.console.printText("Pay off which stock");
+    game.console.waitKey();
+    game.state.price(1) = 77;
+    keys.log.push_back("paid");
+  });
+  screen::armActionKeys(t.game, keys.table);
+  t.terminal.pressAt(0.5, keys::kF4);
+  t.terminal.pressAt(1.0, "x");
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(keys.log, std::vector<std::string>{"paid"});
+  EXPECT_FALSE(t.screenHas("Pay off which stock"));
+  EXPECT_EQ(t.textAt(2, 40, 4), "  77");
+}
+
+TEST(MainLoop, TwoQuickPressesOfAnActionKeyRunItOnce) {
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  keys.replace(5, [&](Game& game) {
+    keys.log.push_back("year end");
+    game.console.pause(2);
+  });
+  screen::armActionKeys(t.game, keys.table);
+  t.type("<F5>");
+  t.terminal.pressAt(0.5, keys::kF5);  // ends the pause as a plain key
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(keys.log, std::vector<std::string>{"year end"});
+  EXPECT_EQ(t.clock.monotonicMicros(), 500'000);
+}
+
+// --- F8 ----------------------------------------------------------------------------------------
+
+TEST(MainLoop, QuitDeclinedInsideAnActionLetsTheActionGoOn) {
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  keys.replace(8, [](Game& game) { screen::actionKeys()[7].action(game); });  // the real F8
+  keys.replace(2, [&](Game& game) {
+    screen::drawMessageWindow(game);
+    game.console.locate(5, 49);
+    game.console.printText("Which Player # wants to");
+    const std::string key = game.console.waitKey();
+    // Back here after "n": on the play screen, its left side blank, F1 to F7 still held.
+    keys.log.push_back("went on after " + key);
+    keys.log.push_back(std::to_string(game.console.columns()) + " " + trapStates(game.console));
+    keys.log.push_back(t.textAt(20, 1, 44) == std::string(44, ' ') ? "left side blank" : "?");
+  });
+  screen::armActionKeys(t.game, keys.table);
+  t.type("<F2>");
+  t.terminal.pressAt(0.5, keys::kF8);
+  t.terminal.pressAt(1.0, "n");
+  t.terminal.pressAt(1.5, "x");
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(keys.log,
+            (std::vector<std::string>{"went on after x", "80 00000001 0", "left side blank"}));
+  EXPECT_EQ(trapStates(t.console), "11111111 1");
+  EXPECT_TRUE(t.screenHas(" Market:"));
+}
+
+TEST(MainLoop, QuitConfirmedInsideAnActionEndsTheProgram) {
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  keys.replace(8, [](Game& game) { screen::actionKeys()[7].action(game); });
+  keys.replace(6, [&](Game& game) {
+    game.console.waitKey();
+    keys.log.push_back("went on");
+  });
+  screen::armActionKeys(t.game, keys.table);
+  t.type("<F6>");
+  t.terminal.pressAt(0.5, keys::kF8);
+  t.terminal.pressAt(1.0, "Y");
+  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit);
+  EXPECT_TRUE(keys.log.empty());
+}
+
+TEST(MainLoop, TheGameKeysQuitOnYes) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::armActionKeys(t.game);
+  EXPECT_EQ(trapStates(t.console), "11111111 0");
+  t.type("<F8>");
+  t.terminal.pressAt(1.0, "y");
+  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit);
+  EXPECT_EQ(t.textAt(5, 7, 27), "Do you really want to quit?");
+}
+
+TEST(MainLoop, QuitDeclinedWhileTheMainScreenWaitsRedrawsIt) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::armActionKeys(t.game);
+  t.terminal.pressAt(0.5, keys::kF8);
+  t.terminal.pressAt(1.0, "n");
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1");
+  EXPECT_EQ(t.row(43).substr(0, 8), " F1-Port");
+  EXPECT_EQ(t.state().redrawFlag, 0);
+}
+
+TEST(MainLoop, TheGameKeysGoOnOnNoWithAFullRedraw) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::armActionKeys(t.game);
+  t.type("<F8>");
+  t.terminal.pressAt(1.0, "N");
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(t.console.columns(), 80);
+  EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1");
+  EXPECT_EQ(t.row(43).substr(0, 8), " F1-Port");
+  EXPECT_EQ(trapStates(t.console), "11111111 0");
+  EXPECT_EQ(t.state().redrawFlag, 0);
+}
+
+}  // namespace
+}  // namespace bourse

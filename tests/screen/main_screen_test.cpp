@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "screen/screen.hpp"
+#include "support/test_game.hpp"
+
+namespace bourse {
+namespace {
+
+using test::TestGame;
+
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+// --- The stock table ---------------------------------------------------------------------------
+
+struct StockRowCase {
+  const char* what;
+  int stock;
+  float price;
+  float dividend;
+  std::string row;  // columns 1 to 45 (45 is the message window's frame unless a price overflows)
+};
+
+class StockRow : public ::testing::TestWithParam<StockRowCase> {};
+
+TEST_P(StockRow, ShowsNumberNameDividendYieldAndPrice) {
+  const StockRowCase& c = GetParam();
+  TestGame t;
+  t.setUpSimpleGame();
+  t.state().price(c.stock) = c.price;
+  t.state().dividend(c.stock) = c.dividend;
+  screen::drawMainScreen(t.game);
+  EXPECT_EQ(t.textAt(c.stock + 1, 1, 45), c.row) << c.what;
+  EXPECT_EQ(t.foregroundAt(c.stock + 1, 5), 1);
+  EXPECT_EQ(t.backgroundAt(c.stock + 1, 5), 3);
+}
+
+const std::string kFrameSide(1, kBoxVertical);
+
+INSTANTIATE_TEST_SUITE_P(
+    MainScreen, StockRow,
+    ::testing::Values(StockRowCase{"bankrupt: price 0, no yield to divide out", 1, 0, 0,
+                                   "  1 Stock 1               0.00    0.0%    0 " + kFrameSide},
+                      StockRowCase{"no dividend at a positive price", 4, 50, 0,
+                                   "  4 Stock 4               0.00    0.0%   50 " + kFrameSide},
+                      StockRowCase{"1.5 on 30 yields 5%", 2, 30, 1.5f,
+                                   "  2 Stock 2               1.50    5.0%   30 " + kFrameSide},
+                      StockRowCase{"a yield rounded to one place", 5, 3, 1,
+                                   "  5 Stock 5               1.00   33.3%    3 " + kFrameSide},
+                      StockRowCase{"a price of 10,000 overflows its field and runs over the frame",
+                                   3, 10000, 2, "  3 Stock 3               2.00    0.0% %10000"},
+                      StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,
+                                   " 12 Stock 12              1.00    2.0%   50 " + kFrameSide}));
+
+TEST(MainScreen, StockTableHeadingInLightRedOnBlue) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::drawMainScreen(t.game);
+  EXPECT_EQ(t.textAt(1, 1, 44), "  #   Stock Name          Div.    %    Price");
+  EXPECT_EQ(t.foregroundAt(1, 3), 12);
+  EXPECT_EQ(t.backgroundAt(1, 3), 1);
+  EXPECT_EQ(t.textAt(41, 1, 5), " 40 S");
+  EXPECT_EQ(t.row(42), blanks(80));
+}
+
+// --- The market line and the key bar -----------------------------------------------------------
+
+TEST(MainScreen, MarketLineShowsLevelRateAndYear) {
+  TestGame t;
+  t.setUpSimpleGame();
+  t.state().year = 3;
+  t.state().marketLevel[3] = 1234;
+  t.state().interestRate[3] = 7;
+  screen::drawMainScreen(t.game);
+  // No blank between the rate and the percent sign: it is written over the number's blank.
+  EXPECT_EQ(t.textAt(2, 46, 34), " Market: 1234 -- Interest is 7%   ");
+  EXPECT_EQ(t.foregroundAt(2, 47), 1);
+  EXPECT_EQ(t.backgroundAt(2, 47), 3);
+  EXPECT_EQ(t.textAt(3, 46, 34), blanks(9) + "This is year 3 ." + blanks(9));
+  EXPECT_EQ(t.foregroundAt(3, 55), 0);
+  EXPECT_EQ(t.backgroundAt(3, 55), 3);
+  // The rest of the message window is its blank inside.
+  EXPECT_EQ(t.textAt(4, 46, 34), blanks(34));
+  EXPECT_EQ(t.backgroundAt(4, 46), 1);
+}
+
+TEST(MainScreen, KeyBarOnTheBottomRow) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::drawMainScreen(t.game);
+  EXPECT_EQ(t.row(43),
+            " F1-Port F2-Open F3-Close F4-Margin F5-Next Year F6-Analysis F7-History F8-Quit ");
+  EXPECT_EQ(t.foregroundAt(43, 1), 15);
+  EXPECT_EQ(t.backgroundAt(43, 80), 4);
+  // Writing the last cell of the screen did not scroll it.
+  EXPECT_EQ(t.textAt(1, 1, 4), "  # ");
+}
+
+TEST(MainScreen, DrawingTwiceGivesTheSameScreen) {
+  TestGame t;
+  t.setUpSimpleGame(3);
+  t.state().shares(7, 2) = 30;
+  screen::drawMainScreen(t.game);
+  const ScreenGrid first = t.console.grid();
+  screen::drawMainScreen(t.game);
+  EXPECT_TRUE(first == t.console.grid());
+}
+
+// --- The assets box ----------------------------------------------------------------------------
+
+struct AssetsCase {
+  int players;
+  int lastEntryRow;
+};
+
+class AssetsBox : public ::testing::TestWithParam<AssetsCase> {};
+
+TEST_P(AssetsBox, OneTwoRowEntryPerPlayerThenBlankRows) {
+  const AssetsCase c = GetParam();
+  TestGame t;
+  t.setUpSimpleGame(c.players);
+  screen::drawMainScreen(t.game);
+
+  EXPECT_EQ(t.textAt(26, 46, 34), "   Name/Cash         Assets/Short ");
+  EXPECT_EQ(t.foregroundAt(26, 49), 14);
+  EXPECT_EQ(t.backgroundAt(26, 54), 7);
+  EXPECT_EQ(t.textAt(27, 46, 34), blanks(34));
+  for (int p = 1; p <= c.players; ++p) {
+    const int first = 26 + 2 * p;
+    const std::string name = t.state().playerName[p];
+    std::string entry = std::to_string(p);
+    entry.insert(entry.begin(), ' ');
+    entry += ' ';
+    entry += name;
+    entry.resize(16, ' ');
+    entry += "$           5,000 ";
+    EXPECT_EQ(t.textAt(first, 46, 34), entry);
+    EXPECT_EQ(t.foregroundAt(first, 46), 14);
+    EXPECT_EQ(t.backgroundAt(first, 46), 4);
+    EXPECT_EQ(t.textAt(first + 1, 46, 34), " $         5,000  $         5,000 ");
+    EXPECT_EQ(t.foregroundAt(first + 1, 47), 0);
+    EXPECT_EQ(t.backgroundAt(first + 1, 47), 7);
+    EXPECT_EQ(t.backgroundAt(first + 1, 46), 4);
+  }
+  for (int row = c.lastEntryRow + 1; row <= 40; ++row) {
+    EXPECT_EQ(t.textAt(row, 46, 34), blanks(34)) << "row " << row;
+    EXPECT_EQ(t.backgroundAt(row, 46), 4);
+  }
+  EXPECT_EQ(t.console.grid().at(41, 45).character, static_cast<std::uint8_t>(kBoxBottomLeft));
+  EXPECT_EQ(t.console.grid().at(41, 80).character, static_cast<std::uint8_t>(kBoxBottomRight));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, AssetsBox,
+                         ::testing::Values(AssetsCase{1, 29}, AssetsCase{2, 31},
+                                           AssetsCase{6, 39}));
+
+TEST(AssetsBox, LeavesTheCursorOnTheLastEntryRow) {
+  for (int players : {1, 6}) {
+    TestGame t;
+    t.setUpSimpleGame(players);
+    screen::drawAssetsBox(t.game);
+    EXPECT_EQ(t.console.cursorRow(), 27 + 2 * players);
+  }
+}
+
+TEST(AssetsBox, NegativeFiguresKeepTheirSignInsideTheDollarPicture) {
+  TestGame t;
+  t.setUpSimpleGame(1);
+  t.state().cash[1] = -1234;
+  screen::drawAssetsBox(t.game);
+  EXPECT_EQ(t.textAt(28, 62, 17), "$          -1,234");
+  EXPECT_EQ(t.textAt(29, 47, 32), "$        -1,234  $        -1,234");
+}
+
+TEST(AssetsBox, ShowsFiguresRecomputedFromTheHoldings) {
+  TestGame t;
+  t.setUpSimpleGame(1);
+  t.state().netAssetValue[1] = 1;  // stale: the box recomputes before it draws
+  t.state().cash[1] = 4000;
+  t.state().shares(1, 1) = 20;  // 20 at 50
+  screen::drawAssetsBox(t.game);
+  EXPECT_EQ(t.textAt(28, 62, 17), "$           5,000");
+  EXPECT_EQ(t.state().netAssetValue[1], 5000);
+}
+
+// --- Net asset values --------------------------------------------------------------------------
+
+struct NetAssetsCase {
+  const char* what;
+  std::function<void(GameState&)> holdings;  // for player 1; cash starts at 5000
+  double netAssetValue;
+  double shortPower;
+};
+
+class NetAssets : public ::testing::TestWithParam<NetAssetsCase> {};
+
+TEST_P(NetAssets, RecomputedFromCashHoldingsDebtAndCredit) {
+  const NetAssetsCase& c = GetParam();
+  TestGame t;
+  t.setUpSimpleGame(2);
+  c.holdings(t.state());
+  screen::updateNetAssets(t.game);
+  EXPECT_EQ(t.state().netAssetValue[1], c.netAssetValue) << c.what;
+  EXPECT_EQ(t.state().shortPower[1], c.shortPower) << c.what;
+  // The other player, holding nothing, stays at his cash.
+  EXPECT_EQ(t.state().netAssetValue[2], 5000);
+  EXPECT_EQ(t.state().shortPower[2], 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainScreen, NetAssets,
+    ::testing::Values(NetAssetsCase{"long shares at the current price",
+                                    [](GameState& s) { s.shares(3, 1) = 100; }, 10000, 10000},
+                      NetAssetsCase{"margin debt counts against a holding",
+                                    [](GameState& s) {
+                                      s.shares(3, 1) = 100;
+                                      s.marginDebt(3, 1) = 2500;
+                                    },
+                                    7500, 7500},
+                      NetAssetsCase{"margin debt of a stock no longer held",
+                                    [](GameState& s) { s.marginDebt(5, 1) = 300; }, 4700, 4700},
+                      NetAssetsCase{"a short position and its credit",
+                                    [](GameState& s) {
+                                      s.cash[1] = 7500;
+                                      s.shares(2, 1) = -100;
+                                      s.shortCredit[1] = 2500;
+                                      s.positionShortCredit(2, 1) = 2500;
+                                    },
+                                    5000, 0},
+                      NetAssetsCase{"the running sum is single precision",
+                                    [](GameState& s) {
+                                      s.cash[1] = 0;
+                                      s.price(1) = 16;
+                                      s.shares(1, 1) = 1048576;  // 2^24 dollars
+                                      s.price(2) = 1;
+                                      s.shares(2, 1) =
+                                          1;  // one more dollar is below single precision there
+                                    },
+                                    16777216, 16777216},
+                      NetAssetsCase{"margin debt is subtracted in single precision too",
+                                    [](GameState& s) {
+                                      s.cash[1] = 0;
+                                      s.marginDebt(1, 1) = 0.1;
+                                    },
+                                    static_cast<double>(-0.1f), static_cast<double>(-0.1f)}));
+
+// --- Frames ------------------------------------------------------------------------------------
+
+struct FrameCase {
+  const char* name;
+  void (*draw)(Game&);
+  int left;
+  int right;
+  int bottom;
+  int foreground;
+  int background;
+};
+
+class Frame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(Frame, DoubleLineBoxInItsColours) {
+  const FrameCase& c = GetParam();
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::drawMainScreen(t.game);
+  c.draw(t.game);
+  const ScreenGrid& grid = t.console.grid();
+  auto at = [&](int row, int column) { return static_cast<char>(grid.at(row, column).character); };
+  EXPECT_EQ(at(1, c.left), kBoxTopLeft) << c.name;
+  EXPECT_EQ(at(1, c.right), kBoxTopRight) << c.name;
+  EXPECT_EQ(at(c.bottom, c.left), kBoxBottomLeft) << c.name;
+  EXPECT_EQ(at(c.bottom, c.right), kBoxBottomRight) << c.name;
+  for (int column = c.left + 1; column < c.right; ++column) {
+    EXPECT_EQ(at(1, column), kBoxHorizontal) << c.name;
+    EXPECT_EQ(at(c.bottom, column), kBoxHorizontal) << c.name;
+  }
+  for (int row = 2; row < c.bottom; ++row) {
+    EXPECT_EQ(at(row, c.left), kBoxVertical) << c.name << " row " << row;
+    EXPECT_EQ(at(row, c.right), kBoxVertical) << c.name << " row " << row;
+    EXPECT_EQ(t.textAt(row, c.left + 1, c.right - c.left - 1), blanks(c.right - c.left - 1))
+        << c.name << " row " << row;
+  }
+  for (int row : {1, c.bottom / 2, c.bottom}) {
+    EXPECT_EQ(t.foregroundAt(row, c.left), c.foreground) << c.name;
+    EXPECT_EQ(t.backgroundAt(row, c.right), c.background) << c.name;
+  }
+  // What lies beside and below the frame is untouched.
+  EXPECT_EQ(t.row(43).substr(0, 8), " F1-Port");
+  EXPECT_EQ(t.console.foreground(), c.foreground) << c.name;
+  EXPECT_EQ(t.console.background(), c.background) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainScreen, Frame,
+    ::testing::Values(FrameCase{"message window", screen::drawMessageWindow, 45, 80, 24, 15, 1},
+                      FrameCase{"alert window", screen::drawAlertWindow, 45, 80, 24, 15, 4},
+                      FrameCase{"report frame", screen::drawReportFrame, 1, 44, 41, 1, 7},
+                      FrameCase{"history frame", screen::drawHistoryFrame, 1, 44, 41, 12, 7}));
+
+TEST(Frame, ReportFrameLeavesTheCursorInsideItsCorner) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::drawReportFrame(t.game);
+  EXPECT_EQ(t.console.cursorRow(), 2);
+  EXPECT_EQ(t.console.cursorColumn(), 2);
+}
+
+TEST(Frame, AlertWindowLeavesTheAssetsBoxAlone) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::drawMainScreen(t.game);
+  screen::drawAlertWindow(t.game);
+  EXPECT_EQ(t.console.grid().at(25, 45).character, static_cast<std::uint8_t>(kBoxTopLeft));
+  EXPECT_EQ(t.textAt(28, 46, 6), " 1 Ann");
+  EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1");
+}
+
+}  // namespace
+}  // namespace bourse
