@@ -17,7 +17,6 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -28,29 +27,11 @@
 #include "game.hpp"
 #include "setup/setup.hpp"
 #include "support/state_json.hpp"
+#include "support/year_watch.hpp"
 
 namespace {
 
 using namespace bourse;
-
-// The scripted terminal, with a look at every wait for a key before the script answers it.
-class WatchedTerminal : public Terminal {
- public:
-  explicit WatchedTerminal(ScriptedTerminal& inner) : inner_(inner) {}
-  std::function<void()> beforeRead;
-
-  void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
-               bool cursorVisible) override {
-    inner_.present(grid, cursorRow, cursorColumn, cursorVisible);
-  }
-  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
-    if (kind == WaitKind::Read && beforeRead) beforeRead();
-    return inner_.readKey(timeoutMicros, kind);
-  }
-
- private:
-  ScriptedTerminal& inner_;
-};
 
 int usage(const char* problem) {
   std::fprintf(stderr,
@@ -104,20 +85,10 @@ int main(int argc, char** argv) {
   VirtualClock clock(clockSeconds);
   ScriptedTerminal scripted(clock);
   scripted.type(script);
-  WatchedTerminal terminal(scripted);
+  test::YearEndWatch terminal(scripted);
   Console console(terminal, clock);
   Game game{GameState{}, console};
-
-  // The main screen waits for the players with the action keys armed; the first such wait in a
-  // new year comes right after the year end has redrawn it.
-  int lastYearSeen = 0;
-  if (dumpEachYear) {
-    terminal.beforeRead = [&] {
-      if (!console.keyTrapIsOn(5) || game.state.year == lastYearSeen) return;
-      if (lastYearSeen != 0) printState(game.state);
-      lastYearSeen = game.state.year;
-    };
-  }
+  if (dumpEachYear) terminal.watch(console, game.state, printState);
 
   int status = 0;
   try {
