@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The curses terminal end to end: console-check in an 80x43 tmux window shows a framed, coloured
-# line, names a function key pressed (through terminfo and as Escape then a digit), and when it
-# is killed with SIGTERM the shell gets its terminal back: the full-screen page is left and
-# typed keys echo again.
+# line, names a function key pressed (through terminfo and as Escape then a digit), gives the
+# terminal to the shell on Ctrl-Z and draws its page again on resume, and when it is killed with
+# SIGTERM the shell gets its terminal back: the full-screen page is left and typed keys echo
+# again.
 set -u
 build=${1:?usage: console_test.sh BUILD_DIR}
 if ! command -v tmux >/dev/null 2>&1; then
@@ -63,6 +64,15 @@ tm send-keys -t t Escape
 sleep 0.3
 tm send-keys -t t 3
 wait_for "key: F3" || fail "Escape then 3 not recognised as F3"
+
+# Ctrl-Z hands the terminal to the shell; resumed, the page is drawn again.
+tm send-keys -t t C-z
+wait_for "Stopped" || fail "Ctrl-Z did not suspend console-check"
+[ "$(tm display -p -t t '#{alternate_on}')" = 0 ] || fail "suspended, but still on the alternate screen"
+tm send-keys -t t "clear; fg" Enter
+wait_for "Bourse console check: yellow on blue" || fail "the page was not redrawn on resume"
+tm send-keys -t t F7
+wait_for "key: F7" || fail "keys are not read after resume"
 
 # SIGTERM: the terminal is given back.
 pid=$(cat "$work/pid")
