@@ -2,6 +2,7 @@
 // trying out a terminal.  Draws a framed box with a coloured line and names every key pressed
 // ("key: F5") until q is pressed.  With the argument 40 it draws on the 40x25 screen.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "console/console.hpp"
@@ -55,10 +56,7 @@ void drawFrame(Console& console, int top, int left, int width, int height) {
                     std::string(1, bourse::kBoxBottomRight));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const bool narrow = argc > 1 && std::string(argv[1]) == "40";
+void run(bool narrow) {
   bourse::SystemClock clock;
   bourse::CursesTerminal terminal;
   Console console(terminal, clock);
@@ -81,6 +79,17 @@ int main(int argc, char** argv) {
     console.locate(12, 3);
     console.setColor(10, 0);
     console.printText("key: " + keyName(key) + "            ");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    run(argc > 1 && std::string(argv[1]) == "40");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "console-check: %s\n", error.what());
+    return 1;
   }
   return 0;
 }

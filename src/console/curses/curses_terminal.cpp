@@ -14,6 +14,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -187,6 +188,7 @@ constexpr int kLargestRows = 43;
 }  // namespace
 
 struct CursesTerminal::Impl {
+  SCREEN* screen = nullptr;
   bool utf8 = false;
   ColourKind colours = ColourKind::None;
   KeyDecoder decoder;
@@ -208,7 +210,13 @@ struct CursesTerminal::Impl {
   Impl() {
     std::setlocale(LC_ALL, "");
     utf8 = localeIsUtf8();
-    if (initscr() == nullptr) throw std::runtime_error("cannot start the terminal");
+    // newterm rather than initscr: initscr ends the program itself when the terminal is unknown.
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+      const char* name = std::getenv("TERM");
+      throw std::runtime_error(std::string("cannot use the terminal '") +
+                               (name != nullptr ? name : "") + "' (is TERM set?)");
+    }
     gCursesActive = 1;
     installExitHandlers();
     cbreak();
@@ -241,6 +249,7 @@ struct CursesTerminal::Impl {
   ~Impl() {
     restoreTerminal();
     removeExitHandlers();
+    delscreen(screen);
   }
 
   // Asks the terminal, once, to grow to the game's largest screen (terminals that allow it do;
