@@ -84,4 +84,16 @@ wait_for 'READY$' || fail "no shell prompt after SIGTERM"
 tm send-keys -t t "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo :modes" Enter
 wait_for "icanon echo :modes" || fail "the terminal modes were not restored"
 tm capture-pane -p -t t | grep -qF 'READY$ stty -a' || fail "typed keys do not echo"
+# The 40x25 screen in the middle of the window, outside a UTF-8 locale: the frame in plain ASCII.
+# q ends the program normally, and the shell has its screen back.
+tm send-keys -t t "clear; LC_ALL=C LANG=C $build/console-check 40" Enter
+wait_for "Console check 40" || fail "console-check 40 did not draw its page"
+screen=$(tm capture-pane -p -t t)
+# The grid starts (43 - 25) / 2 = 9 rows down and (80 - 40) / 2 = 20 columns in; the frame's top
+# is its row 2, column 3: window row 11, after 22 blanks.
+[[ "$(row 11)" == "$(printf '%22s')+===="*"====+" ]] || fail "ASCII frame, centred: '$(row 11)'"
+[[ "$(row 13)" == "$(printf '%22s')| Console check 40"*"|" ]] || fail "centred line: '$(row 13)'"
+tm send-keys -t t q
+wait_for 'READY$' || fail "no shell prompt after q"
+[ "$(tm display -p -t t '#{alternate_on}')" = 0 ] || fail "the alternate screen was not left after q"
 echo "console end-to-end: ok"
