@@ -9,15 +9,6 @@ namespace {
 
 using test::TestGame;
 
-TEST(RandomSource, FirstDrawsFromTheStartState) {
-  RandomSource source;
-  // x1 = (327680 * 214013 + 2531011) mod 2^24
-  const std::uint64_t x1 = (327680ull * 214013ull + 2531011ull) % 16777216ull;
-  const std::uint64_t x2 = (x1 * 214013ull + 2531011ull) % 16777216ull;
-  EXPECT_EQ(source.next(), static_cast<float>(x1) / 16777216.0f);
-  EXPECT_EQ(source.next(), static_cast<float>(x2) / 16777216.0f);
-}
-
 TEST(Console, TrappedKeyRunsItsHandlerAtTheNextPollAndNotBefore) {
   TestGame t;
   int runs = 0;

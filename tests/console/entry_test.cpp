@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.hpp"
+#include "support/test_game.hpp"
+
+namespace bourse {
+namespace {
+
+using test::TestGame;
+
+struct NumberCase {
+  const char* typed;  // a key script ending in Enter
+  Precision target;
+  bool accepted;
+  double value;  // when accepted
+};
+
+// A refused line is answered "Redo from start" and the prompt asks again; the 7 typed after it
+// is then taken.
+TEST(NumberEntry, Table) {
+  const NumberCase cases[] = {
+      {"\n", Precision::Double, true, 0},
+      {"   \n", Precision::Double, true, 0},
+      {"  42  \n", Precision::Double, true, 42},
+      {"-2.50\n", Precision::Double, true, -2.5},
+      {"+3\n", Precision::Double, true, 3},
+      {".5\n", Precision::Double, true, 0.5},
+      {"5.\n", Precision::Double, true, 5},
+      {"1e3\n", Precision::Double, true, 1000},
+      {"1E-2\n", Precision::Double, true, 0.01},
+      {"0.1\n", Precision::Single, true, static_cast<double>(0.1f)},
+      {"2.5\n", Precision::Integer, true, 2},
+      {"3.5\n", Precision::Integer, true, 4},
+      {"32767\n", Precision::Integer, true, 32767},
+      {"-32768\n", Precision::Integer, true, -32768},
+      {"32767.4\n", Precision::Integer, true, 32767},
+      {"13<Backspace>2\n", Precision::Double, true, 12},
+      {"<Backspace><Backspace>9\n", Precision::Double, true, 9},
+      {"1<F3>2\n", Precision::Double, true, 12},  // a function key never enters the line
+      {"1<Esc>2\n", Precision::Double, true, 12},
+      {"12,5\n", Precision::Double, false, 0},
+      {"32768\n", Precision::Integer, false, 0},
+      {"-32769\n", Precision::Integer, false, 0},
+      {"32767.5\n", Precision::Integer, false, 0},
+      {"1e39\n", Precision::Single, false, 0},
+      {"1e309\n", Precision::Double, false, 0},
+      {"nan\n", Precision::Double, false, 0},
+      {"inf\n", Precision::Double, false, 0},
+      {"0x10\n", Precision::Double, false, 0},
+      {"1e\n", Precision::Double, false, 0},
+      {"-\n", Precision::Double, false, 0},
+      {".\n", Precision::Double, false, 0},
+      {"1.2.3\n", Precision::Double, false, 0},
+      {"12a\n", Precision::Double, false, 0},
+      {"1 2\n", Precision::Double, false, 0},
+      {"\"5\"\n", Precision::Double, false, 0},
+  };
+  for (const NumberCase& c : cases) {
+    TestGame t;
+    t.type(c.typed);
+    if (!c.accepted) t.type("7\n");
+    const double value = t.console.inputNumber("How many", c.target);
+    EXPECT_EQ(value, c.accepted ? c.value : 7.0) << c.typed;
+    EXPECT_EQ(t.screenHas("Redo from start"), !c.accepted) << c.typed;
+    EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.typed;
+  }
+}
+
+TEST(NumberEntry, RefusalIsOnItsOwnLineAndThePromptComesAgain) {
+  TestGame t;
+  t.type("x\n7\n");
+  t.console.locate(3, 1);
+  EXPECT_EQ(t.console.inputNumber("How many"), 7.0);
+  EXPECT_EQ(t.row(3).substr(0, 12), "How many? x ");
+  EXPECT_EQ(t.row(4).substr(0, 16), "Redo from start ");
+  EXPECT_EQ(t.row(5).substr(0, 12), "How many? 7 ");
+  EXPECT_EQ(t.console.cursorRow(), 6);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+}
+
+struct TextCase {
+  const char* typed;
+  bool accepted;
+  const char* text;
+};
+
+TEST(TextEntry, Table) {
+  const TextCase cases[] = {
+      {"Ann\n", true, "Ann"},
+      {"   Ann  \n", true, "Ann"},
+      {"\n", true, ""},
+      {"\"Smith, J\"\n", true, "Smith, J"},
+      {"  \"a,b\"  \n", true, "a,b"},
+      {"\"open, quote\n", true, "open, quote"},
+      {"Bob<Backspace>x\n", true, "Box"},
+      {"A<F2>n<Esc>n\n", true, "Ann"},
+      {"a,b\n", false, ""},
+      {"\"a\",b\n", false, ""},
+  };
+  for (const TextCase& c : cases) {
+    TestGame t;
+    t.type(c.typed);
+    if (!c.accepted) t.type("ok\n");
+    EXPECT_EQ(t.console.inputText("Name"), c.accepted ? c.text : "ok") << c.typed;
+    EXPECT_EQ(t.screenHas("Redo from start"), !c.accepted) << c.typed;
+  }
+}
+
+TEST(TextEntry, ControlCharactersNeverReachTheLineOrTheScreen) {
+  TestGame t;
+  for (const char* key : {"\x1b", "\x07", "\t", "\x7f", "\x9b", "\xff"}) t.terminal.typeKey(key);
+  t.type("ok\n");
+  EXPECT_EQ(t.console.inputText("Name"), "ok");
+  EXPECT_EQ(t.row(1).substr(0, 9), "Name? ok ");
+}
+
+TEST(TextEntry, BackspaceBlanksTheEchoAfterAWrap) {
+  TestGame t;
+  t.console.locate(1, 75);
+  // "N? " fills columns 75 to 77, a b c 78 to 80, and d wraps to row 2.
+  t.type("abcd<Backspace><Backspace>\n");
+  EXPECT_EQ(t.console.inputText("N"), "ab");
+  EXPECT_EQ(t.textAt(1, 75, 6), "N? ab ");
+  EXPECT_EQ(t.textAt(2, 1, 1), " ");
+}
+
+TEST(TextEntry, TheLineHasALengthCap) {
+  TestGame t;
+  t.type(std::string(500, 'x') + "\n");
+  const std::string text = t.console.inputText("Name");
+  EXPECT_LT(text.size(), 500u);
+  EXPECT_GE(text.size(), 80u);
+}
+
+TEST(TextEntry, AHandlerForAKeyPressedDuringEntryRunsWhenTheLineIsDone) {
+  TestGame t;
+  std::string seenAtHandler = "not run";
+  t.console.onKey(3, [&] { seenAtHandler = t.row(1).substr(0, 10); });
+  t.console.keyTrapOn(3);
+  t.type("A<F3>b\n");
+  EXPECT_EQ(t.console.inputText("Name"), "Ab");
+  EXPECT_EQ(seenAtHandler, "Name? Ab  ");
+}
+
+}  // namespace
+}  // namespace bourse

@@ -1,0 +1,129 @@
+#include "console/number_forms.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/numbers.hpp"
+#include "support/test_game.hpp"
+
+namespace bourse {
+namespace {
+
+struct PlainCase {
+  Number value;
+  const char* text;
+};
+
+TEST(PlainNumberForm, Table) {
+  const PlainCase cases[] = {
+      {std::int16_t{3}, " 3 "},
+      {3.0f, " 3 "},
+      {3.0, " 3 "},
+      {-12.5f, "-12.5 "},
+      {0.5f, " .5 "},
+      {-0.25, "-.25 "},
+      {0.0, " 0 "},
+      {std::int16_t{0}, " 0 "},
+      {std::int16_t{-32768}, "-32768 "},
+      {5000.0, " 5000 "},
+      {1234567.0f, " 1234567 "},
+      // The shortest form at the variable's own precision.
+      {0.1f, " .1 "},
+      {0.1, " .1 "},
+      {static_cast<float>(1.0 / 3.0), " .3333333 "},
+      {1.0 / 3.0, " .3333333333333333 "},
+      {2.0 / 3.0, " .6666666666666666 "},
+      {static_cast<float>(2.0 / 3.0), " .6666667 "},
+      {1234.56f, " 1234.56 "},
+      {-0.05, "-.05 "},
+  };
+  for (const PlainCase& c : cases) {
+    EXPECT_EQ(plainNumber(c.value), c.text) << c.value.value;
+  }
+}
+
+struct PictureCase {
+  const char* picture;
+  std::vector<Number> values;
+  const char* text;
+};
+
+TEST(Pictures, Table) {
+  const PictureCase cases[] = {
+      // The worked examples.
+      {"#######,", {1234567.0}, "%1,234,567"},
+      {"############,", {1234567.0}, "    1,234,567"},
+      {"##.##", {3.25}, " 3.25"},
+      {"###.#%", {12.25}, " 12.3%"},
+      {"$#################.", {1234.5}, "$             1235."},
+      // Zero in the yield column: five positions and the "%".
+      {"###.#%", {0.0f}, "  0.0%"},
+      // Half away from zero in a picture (the same half stored into an integer gives 0).
+      {"####", {0.5}, "   1"},
+      {"####", {-0.5}, "  -1"},
+      {"####", {2.5}, "   3"},
+      {"##.##", {0.5}, " 0.50"},
+      {"#.##", {-0.5}, "-.50"},  // no room for the 0
+      {"##.##", {-0.5}, "-0.50"},
+      {"$###", {5.0}, "$  5"},
+      {"###", {-5.0}, " -5"},
+      {"###.#", {-12.25}, "-12.3"},
+      {"###", {0.4}, "  0"},
+      {"###", {-0.4}, "  0"},
+      {".##", {0.25}, ".25"},
+      {"####,", {1000.0}, "1,000"},
+      {"#####,", {999.0}, "   999"},
+      {"$####,.##", {1234.567}, "$1,234.57"},
+      {"$####,.##", {-12345.0}, "$%-12,345.00"},
+      {"You bought #######,", {1500.0}, "You bought    1,500"},
+      // A value too wide pushes the rest of the line to the right.
+      {"##|", {123.0}, "%123|"},
+      {"## ##", {1.0, 2.0}, " 1  2"},
+      {"####", {10000.0f}, "%10000"},
+      // The value at its own precision: 0.15 as a single reads 0.15 and rounds up.
+      {"#.#", {0.15f}, "0.2"},
+      {"#.#", {std::int16_t{7}}, "7.0"},
+      {"###.##", {99.999}, "100.00"},
+  };
+  for (const PictureCase& c : cases) {
+    EXPECT_EQ(formatPicture(c.picture, c.values), c.text) << c.picture;
+  }
+}
+
+TEST(Rounding, RealsStoredIntoIntegersGoHalfToEven) {
+  const std::pair<double, std::int16_t> cases[] = {
+      {0.5, 0},    {1.5, 2},    {2.5, 2},         {-0.5, 0},          {-1.5, -2},
+      {2.4999, 2}, {2.5001, 3}, {32767.4, 32767}, {-32768.4, -32768},
+  };
+  for (const auto& [real, whole] : cases) EXPECT_EQ(toInt16(real), whole) << real;
+}
+
+TEST(Rounding, FloorAndSign) {
+  EXPECT_EQ(floorOf(-2.5), -3);
+  EXPECT_EQ(floorOf(2.5), 2);
+  EXPECT_EQ(floorOf(-0.0), 0);
+  EXPECT_EQ(signOf(-0.1), -1);
+  EXPECT_EQ(signOf(0.0), 0);
+  EXPECT_EQ(signOf(7.0), 1);
+}
+
+TEST(Console, PrintUsingWritesAtTheCursorInTheCurrentColours) {
+  test::TestGame t;
+  t.console.setColor(14, 1);
+  t.console.locate(5, 10);
+  t.console.printUsing("$###", {std::int16_t{42}});
+  EXPECT_EQ(t.textAt(5, 10, 4), "$ 42");
+  EXPECT_EQ(t.console.cursorColumn(), 14);
+  EXPECT_EQ(t.foregroundAt(5, 13), 14);
+  EXPECT_EQ(t.backgroundAt(5, 13), 1);
+  t.console.printNumber(-12.5f, true);
+  EXPECT_EQ(t.textAt(5, 14, 6), "-12.5 ");
+  EXPECT_EQ(t.console.cursorRow(), 6);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace bourse

@@ -1,0 +1,219 @@
+// Writing on the screen: wrap, scroll, colours, clearing and the cursor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.hpp"
+#include "support/test_game.hpp"
+
+namespace bourse {
+namespace {
+
+using test::TestGame;
+
+struct WriteCase {
+  const char* name;
+  int row, column;  // where the text starts
+  int length;       // of a text of letters a, b, c, ...
+  bool endOfLine;
+  bool scrolled;  // whether the marker on row 1 went off the top
+  int cursorRow, cursorColumn;
+};
+
+std::string letters(int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+TEST(Writing, WrapAndScrollTable) {
+  const WriteCase cases[] = {
+      {"short text", 10, 1, 5, false, false, 10, 6},
+      {"short text with line end", 10, 1, 5, true, false, 11, 1},
+      {"80 characters on row 43 do not scroll", 43, 1, 80, false, false, 43, 81},
+      {"81 characters on row 43 scroll once", 43, 1, 81, false, true, 43, 2},
+      {"a line end on row 43 scrolls", 43, 1, 3, true, true, 43, 1},
+      {"80 characters and a line end on row 43 scroll once", 43, 1, 80, true, true, 43, 1},
+      {"wrap in the middle", 5, 79, 4, false, false, 6, 3},
+      {"80 characters on row 42 end at its last column", 42, 1, 80, false, false, 42, 81},
+      {"160 characters from row 42", 42, 1, 160, false, false, 43, 81},
+  };
+  for (const WriteCase& c : cases) {
+    TestGame t;
+    t.console.locate(1, 1);
+    t.console.printText("marker");
+    t.console.locate(c.row, c.column);
+    t.console.printText(letters(c.length), c.endOfLine);
+    EXPECT_EQ(t.textAt(1, 1, 6) == "marker", !c.scrolled) << c.name;
+    EXPECT_EQ(t.console.cursorRow(), c.cursorRow) << c.name;
+    EXPECT_EQ(t.console.cursorColumn(), c.cursorColumn) << c.name;
+  }
+}
+
+TEST(Writing, RunningPastTheLastRowMovesEverythingUpAndBlanksTheNewRow) {
+  TestGame t;
+  t.console.locate(2, 1);
+  t.console.printText("second");
+  t.console.setColor(7, 4);
+  t.console.locate(43, 1);
+  t.console.printText(std::string(80, 'x') + "yz");
+  EXPECT_EQ(t.textAt(1, 1, 6), "second");
+  EXPECT_EQ(t.textAt(42, 1, 3), "xxx");
+  EXPECT_EQ(t.textAt(43, 1, 3), "yz ");
+  // The new bottom row is blank in the background colour of the moment.
+  EXPECT_EQ(t.backgroundAt(43, 80), 4);
+  EXPECT_EQ(t.backgroundAt(42, 80), 4);
+  EXPECT_EQ(t.backgroundAt(1, 80), 0);
+}
+
+TEST(Writing, TheFortyColumnScreenWrapsAtColumnForty) {
+  TestGame t;
+  t.console.setTextMode(40, 25);
+  EXPECT_EQ(t.console.columns(), 40);
+  EXPECT_EQ(t.console.rows(), 25);
+  t.console.locate(25, 39);
+  t.console.printText("abc");
+  EXPECT_EQ(t.textAt(24, 39, 2), "ab");
+  EXPECT_EQ(t.textAt(25, 1, 1), "c");
+}
+
+TEST(Writing, ColoursApplyToNewTextOnly) {
+  TestGame t;
+  t.console.setColor(14, 1);
+  t.console.printText("a");
+  t.console.setColor(std::nullopt, 2);
+  t.console.printText("b");
+  t.console.setColor(20);
+  t.console.printText("c");
+  EXPECT_EQ(t.foregroundAt(1, 1), 14);
+  EXPECT_EQ(t.backgroundAt(1, 1), 1);
+  EXPECT_EQ(t.foregroundAt(1, 2), 14);
+  EXPECT_EQ(t.backgroundAt(1, 2), 2);
+  EXPECT_EQ(t.foregroundAt(1, 3), 20);
+  EXPECT_EQ(t.backgroundAt(1, 3), 2);
+}
+
+TEST(Writing, ClearScreenUsesTheBackgroundAndHomesTheCursor) {
+  TestGame t;
+  t.console.printText("junk");
+  t.console.setColor(15, 3);
+  t.console.locate(9, 9);
+  t.console.clearScreen();
+  EXPECT_EQ(t.textAt(1, 1, 4), "    ");
+  EXPECT_EQ(t.backgroundAt(43, 80), 3);
+  EXPECT_EQ(t.console.cursorRow(), 1);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+}
+
+TEST(Writing, LocateKeepsWhatIsLeftOut) {
+  TestGame t;
+  t.console.locate(7, 12);
+  t.console.locate(std::nullopt, 30);
+  EXPECT_EQ(t.console.cursorRow(), 7);
+  EXPECT_EQ(t.console.cursorColumn(), 30);
+  t.console.locate(9);
+  EXPECT_EQ(t.console.cursorRow(), 9);
+  EXPECT_EQ(t.console.cursorColumn(), 30);
+}
+
+TEST(Writing, BoxCharactersReadBackAsUnicode) {
+  TestGame t;
+  t.console.printText(std::string{kBoxTopLeft, kBoxHorizontal, kBoxTopRight});
+  EXPECT_EQ(t.row(1).substr(0, 9), "\u2554\u2550\u2557");
+}
+
+// --- Traps and pauses --------------------------------------------------------------------------
+
+TEST(Traps, APendingPressIsForgottenWhenItsTrapIsSwitchedOff) {
+  TestGame t;
+  int runs = 0;
+  t.console.onKey(4, [&] {
+    ++runs;
+    // A second press while the handler runs is marked pending; switching the trap off forgets it.
+    t.type("<F4>");
+    EXPECT_EQ(t.console.pollKey(), "");
+    t.console.keyTrapOff(4);
+    t.console.keyTrapOn(4);
+  });
+  t.console.keyTrapOn(4);
+  t.type("<F4>x");
+  EXPECT_EQ(t.console.pollKey(), "x");
+  t.console.pollEvents();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Traps, HandlerRunsOnlyAtAPollAndOnlyOnce) {
+  TestGame t;
+  int runs = 0;
+  t.console.onKey(1, [&] { ++runs; });
+  t.console.keyTrapOn(1);
+  t.type("<F1>");
+  EXPECT_EQ(t.console.pollKey(), "");  // the press is taken and marked, its handler runs
+  EXPECT_EQ(runs, 1);
+  t.console.pollEvents();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Traps, AKeyWithoutATrapStaysInTheBufferForTheNextRead) {
+  TestGame t;
+  int runs = 0;
+  t.console.onKey(12, [&] { ++runs; });  // bound but never switched on
+  t.type("<F12>");
+  EXPECT_EQ(t.console.waitKey(), keys::kF12);
+  EXPECT_EQ(runs, 0);
+}
+
+TEST(Traps, APressDuringAPauseEndsItAndRunsTheHandler) {
+  TestGame t;
+  int runs = 0;
+  t.console.onKey(5, [&] { ++runs; });
+  t.console.keyTrapOn(5);
+  t.terminal.pressAt(0.5, keys::kF5);
+  t.console.pause(2);
+  EXPECT_EQ(t.clock.monotonicMicros(), 500'000);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Traps, AHandlerIsNotEnteredAgainWhileItRuns) {
+  TestGame t;
+  int depth = 0;
+  int deepest = 0;
+  int runs = 0;
+  t.console.onKey(2, [&] {
+    ++runs;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (runs == 1) {
+      t.type("<F2>a");
+      EXPECT_EQ(t.console.waitKey(), "a");  // the second F2 waits until this one has returned
+    }
+    --depth;
+  });
+  t.console.keyTrapOn(2);
+  t.type("<F2>");
+  t.console.pollKey();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(deepest, 1);
+}
+
+TEST(Pauses, AKeyPressedMidwayEndsThePauseThenAndIsConsumed) {
+  TestGame t;
+  t.terminal.pressAt(1.25, "k");
+  t.console.pause(3);
+  EXPECT_EQ(t.clock.monotonicMicros(), 1'250'000);
+  t.type("z");
+  EXPECT_EQ(t.console.pollKey(), "z");
+}
+
+TEST(Pauses, TheScreenIsShownBeforeThePause) {
+  TestGame t;
+  t.console.printText("frame one");
+  const int before = t.terminal.presentCount();
+  t.console.pause(1);
+  EXPECT_GT(t.terminal.presentCount(), before);
+  EXPECT_EQ(t.terminal.shownScreen().rowText(1).substr(0, 9), "frame one");
+}
+
+}  // namespace
+}  // namespace bourse

@@ -1,0 +1,114 @@
+// bourse-sim: the game, unchanged, on the scripted terminal and the virtual clock, for whole-game
+// tests and comparisons.
+//
+//   bourse-sim [--clock SECONDS] [--keys FILE] [--screen] [--dump-each-year]
+//
+// The virtual clock starts SECONDS past midnight (0 when left out), so the start-up seeds the
+// random source from it as a real start does.  Keys come from FILE, or from standard input, as
+// one key script: plain characters stand for themselves, a line end is Enter, and <F1>..<F12>,
+// <Enter>, <Esc>, <Backspace> name those keys.  Timed pauses pass at once and take no key; a
+// key goes to the game only when it reads a key or a line.
+//
+// When the keys run out (the normal end) or the game ends, the game state is printed as one
+// JSON line; with --screen the screen rows follow it.  With --dump-each-year a JSON line is also
+// printed each time the main screen waits for the players after a year end.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/scripted_terminal.hpp"
+#include "game.hpp"
+#include "setup/setup.hpp"
+#include "support/state_json.hpp"
+#include "support/year_watch.hpp"
+
+namespace {
+
+using namespace bourse;
+
+int usage(const char* problem) {
+  std::fprintf(stderr,
+               "bourse-sim: %s\nusage: bourse-sim [--clock SECONDS] [--keys FILE] [--screen] "
+               "[--dump-each-year]\n",
+               problem);
+  return 2;
+}
+
+void printState(const GameState& state) {
+  std::string line = test::stateToJson(state);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double clockSeconds = 0;
+  const char* keyFile = nullptr;
+  bool showScreen = false;
+  bool dumpEachYear = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--clock" && i + 1 < argc) {
+      char* end = nullptr;
+      clockSeconds = std::strtod(argv[++i], &end);
+      if (end == argv[i] || *end != '\0' || !(clockSeconds >= 0 && clockSeconds < 86400)) {
+        return usage("--clock takes the seconds since midnight, 0 to below 86400");
+      }
+    } else if (argument == "--keys" && i + 1 < argc) {
+      keyFile = argv[++i];
+    } else if (argument == "--screen") {
+      showScreen = true;
+    } else if (argument == "--dump-each-year") {
+      dumpEachYear = true;
+    } else {
+      return usage(("unknown argument " + argument).c_str());
+    }
+  }
+
+  std::string script;
+  if (keyFile != nullptr) {
+    std::ifstream file(keyFile, std::ios::binary);
+    if (!file) return usage((std::string("cannot read ") + keyFile).c_str());
+    script.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } else {
+    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+
+  VirtualClock clock(clockSeconds);
+  ScriptedTerminal scripted(clock);
+  scripted.type(script);
+  test::YearEndWatch terminal(scripted);
+  Console console(terminal, clock);
+  Game game{GameState{}, console};
+  if (dumpEachYear) terminal.watch(console, game.state, printState);
+
+  int status = 0;
+  try {
+    setup::startUp(game);
+  } catch (const ScriptExhausted&) {
+    // The keys ran out while the game waited: the normal end of a run.
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bourse-sim: %s\n", error.what());
+    status = 1;
+  }
+  printState(game.state);
+  if (showScreen) {
+    for (int row = 1; row <= console.rows(); ++row) {
+      std::string line = console.rowText(row);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+  }
+  return status;
+}
