@@ -165,5 +165,22 @@ TEST(QualitySearch, MarketWhereEveryStockIsTooDearEnds) {
   EXPECT_TRUE(m.terminal.screens.empty());
 }
 
+TEST(QualitySearch, PurchaseInALaterYearAveragesThePrice) {
+  Market m;
+  m.setStock(9, 50, 1, 13, 15);
+  m.setComputer(4, 1000);
+  computer::playComputerTurn(m.game);
+  ASSERT_EQ(m.state.shares(9, kX), 10);
+
+  m.state.price(9) = 25;
+  m.state.netAssetValue[kX] = 500 + 250;
+  m.state.shortPower[kX] = 500 + 250;
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(9, kX), 20);
+  EXPECT_EQ(m.state.averagePrice(9, kX), 37.5);
+  EXPECT_EQ(m.state.cash[kX], 250);
+}
+
 }  // namespace
 }  // namespace bourse

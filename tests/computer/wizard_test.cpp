@@ -188,5 +188,26 @@ TEST(Wizard, QualitySearchFollowsTheDividendPurchase) {
   EXPECT_EQ(m.shownAt(1, 3, 48, 21), "Boy Wonder bought 50 ");
 }
 
+TEST(Wizard, ShortSaleInALaterYearAddsToThePositionAndItsCredit) {
+  Market m;
+  m.setStock(8, 100, 1, 12, -4);
+  m.setComputer(5, 1500);
+  computer::playComputerTurn(m.game);
+  ASSERT_EQ(m.state.shares(8, kX), -10);
+
+  // A year on: the price has halved and the cash grown to 3,000.
+  m.state.price(8) = 50;
+  m.state.cash[kX] = 3000;
+  m.state.netAssetValue[kX] = 3000 + 500 - 500;
+  m.state.shortPower[kX] = -500 + 3000 - 500;
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(8, kX), -50);
+  EXPECT_EQ(m.state.averagePrice(8, kX), (100.0 * 10 + 50.0 * 40) / 50);
+  EXPECT_EQ(m.state.positionShortCredit(8, kX), 500 + 1000);
+  EXPECT_EQ(m.state.shortCredit[kX], 1500);
+  EXPECT_EQ(m.state.cash[kX], 4000);
+}
+
 }  // namespace
 }  // namespace bourse
