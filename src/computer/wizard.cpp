@@ -43,7 +43,7 @@ void runDividendSearch(ComputerTurn& turn) {
   // The yield floor is a single-precision real stepped down by 0.005: 0.125 to 0.06, fourteen
   // values; the fifteenth lies just below 0.055.
   for (float yieldFloor = 0.125f; yieldFloor >= 0.055;
-       yieldFloor = toSingle(yieldFloor + -0.005f)) {
+       yieldFloor = toSingle(static_cast<double>(yieldFloor) + -0.005f)) {
     for (int outlookFloor = 10; outlookFloor >= 6; --outlookFloor) {
       for (int volatilityFloor = 9; volatilityFloor >= 4; --volatilityFloor) {
         const bool bought = turn.runPass([&](int s) {
