@@ -1,0 +1,178 @@
+// The computer player's yearly turn: whether it can trade at all, the choice of strategy by its
+// level, and the bookings and messages of its purchases and short sales.
+#include "computer/computer_turn.hpp"
+
+#include <cmath>
+
+#include "computer/computer.hpp"
+#include "screen/screen.hpp"
+
+namespace bourse::computer {
+
+ComputerTurn::ComputerTurn(Game& g) : game(g), state(g.state), player(g.state.playerCount) {}
+
+int ComputerTurn::randomStock() {
+  return static_cast<int>(floorOf(game.console.random() * 40.0 + 1.0));
+}
+
+bool ComputerTurn::canBuy(int stock, double k) const {
+  return k >= 10 && state.shares(stock, player) >= 0;
+}
+
+bool ComputerTurn::canShort(int stock, double k) const {
+  return k <= -10 && state.shares(stock, player) <= 0;
+}
+
+double averagedPrice(double averagePrice, double shares, double price, double k) {
+  const double held = std::fabs(shares + k);
+  if (held == 0) return 0;
+  return (averagePrice * std::fabs(shares) + price * std::fabs(k)) / held;
+}
+
+void ComputerTurn::purchase(int stock, double k) {
+  Console& console = game.console;
+  const int x = player;
+  if (thinkingColour == -1) thinkingColour = 0;
+  const double price = state.price(stock);
+  // On margin the cash pays half of twice the shares and the other half is borrowed; cheap
+  // stocks and dear money are always paid in full.
+  const bool onMargin = purchaseMode == PurchaseMode::Margin &&
+                        state.interestRate[state.year] < 11 && state.price(stock) > 9;
+  if (onMargin) {
+    k = 2 * k;
+    state.marginDebt(stock, x) += price * k / 2;
+  }
+  state.averagePrice(stock, x) =
+      averagedPrice(state.averagePrice(stock, x), state.shares(stock, x), price, k);
+  state.shares(stock, x) += k;
+  state.cash[x] -= onMargin ? price * k / 2 : price * k;
+
+  screen::drawMessageWindow(game);
+  console.locate(3, 48);
+  console.printText(state.playerName[x]);
+  console.printText(" bought");
+  console.printNumber(k, true);
+  console.locate(5, 48);
+  console.printText("shares of");
+  console.locate(7, 48);
+  console.printText(state.stockName[stock] + ".", true);
+  if (onMargin) {
+    console.locate(std::nullopt, 53);
+    console.printText("(On Margin)");
+  }
+  screen::drawAssetsBox(game);
+  console.pause(1.5);
+  screen::drawMessageWindow(game);
+  showThinkingLine();
+}
+
+void ComputerTurn::shortSale(int stock, double k) {
+  Console& console = game.console;
+  const int x = player;
+  if (thinkingColour == -1) thinkingColour = 0;
+  const double price = state.price(stock);
+  state.averagePrice(stock, x) =
+      averagedPrice(state.averagePrice(stock, x), state.shares(stock, x), price, k);
+  state.shares(stock, x) += k;
+  // The short power falls by the value sold; half of the proceeds is paid out as cash, the
+  // other half is held as credit against the position.
+  state.shortPower[x] += price * k;
+  const double half = price * std::fabs(k) / 2;
+  state.cash[x] += half;
+  state.shortCredit[x] += half;
+  state.positionShortCredit(stock, x) += half;
+
+  screen::drawMessageWindow(game);
+  console.locate(3, 48);
+  console.printText(state.playerName[x]);
+  console.printText(" shorted");
+  console.printNumber(std::fabs(k), true);
+  console.locate(5, 48);
+  console.printText(" shares of ");
+  console.locate(7, 48);
+  console.printText(state.stockName[stock] + ".");
+  screen::drawAssetsBox(game);
+  console.pause(1.5);
+  screen::drawMessageWindow(game);
+  showThinkingLine();
+}
+
+void ComputerTurn::showThinkingLine() {
+  if (thinkingColour < 0) return;
+  thinkingColour += 1;
+  if (thinkingColour == 16) thinkingColour = 0;
+  game.console.locate(3, 47);
+  game.console.setColor(thinkingColour);
+  game.console.printText("Still thinking....");
+}
+
+namespace {
+
+// The level as the turn holds it: rounded half to even, after a clamp to -1…7 so that any
+// entry fits; every level outside 1 to 6 trades nothing, whichever side it lies on.
+std::int16_t workingLevel(double level) {
+  if (!(level >= -1)) level = -1;  // NaN included
+  if (level > 7) level = 7;
+  return toInt16(level);
+}
+
+void takeTurn(ComputerTurn& turn) {
+  GameState& state = turn.state;
+  Console& console = turn.game.console;
+  const int x = turn.player;
+  const int level = turn.level();
+
+  // Nothing can be bought for cash when ten shares of the cheapest stock cost more than the cash.
+  float cheapest = 500;
+  for (int s = 1; s <= kStockCount; ++s) {
+    if (state.price(s) < cheapest) cheapest = state.price(s);
+  }
+  if (cheapest < 1) cheapest = 1;
+  const bool noRoundLot = state.cash[x] / 10 < cheapest;
+  if (level < 5 && noRoundLot) return;
+  // Level 6 may still sell short; level 5 always goes on.
+  if (level > 5 && noRoundLot && state.shortPower[x] < 700) return;
+
+  screen::drawMessageWindow(turn.game);
+  console.locate(3, 47);
+  console.printText("I'm thinking....");
+
+  turn.thinkingColour = -1;
+  turn.deadlineMicros = console.monotonicMicros() + 3'000'000;
+  turn.purchaseMode = PurchaseMode::Cash;
+
+  switch (level) {
+    case 1:
+    case 2:
+      playGuesser(turn);
+      break;
+    case 3:
+      runOutlookSearch(turn);
+      break;
+    case 4:
+      runQualitySearch(turn);
+      break;
+    case 5:
+    case 6:
+      playWizard(turn);
+      break;
+    default:
+      break;  // no such level: no trade
+  }
+}
+
+}  // namespace
+
+void playComputerTurn(Game& game) {
+  GameState& state = game.state;
+  const int x = state.playerCount;
+  if (x < 1) return;
+  if (state.netAssetValue[x] < 0 || state.computerLevel[x] == 0) return;
+
+  state.computerWorkingLevel = workingLevel(state.computerLevel[x]);
+  ComputerTurn turn(game);
+  takeTurn(turn);
+  state.computerWorkingLevel = 0;
+}
+
+}  // namespace bourse::computer

@@ -1,0 +1,64 @@
+// The fund investors: human players named "Fast", "Safe" or "Income" put all their cash into
+// round lots of their fund every year end.
+#include "computer/computer.hpp"
+#include "computer/computer_turn.hpp"
+#include "screen/screen.hpp"
+
+namespace bourse::computer {
+
+namespace {
+
+// The fund a name invests in, or 0 for an ordinary player.  The names must match exactly.
+int fundOf(const std::string& name) {
+  if (name == "Fast") return 38;
+  if (name == "Safe") return 39;
+  if (name == "Income") return 40;
+  return 0;
+}
+
+// The most round lots of the fund the player's cash pays for.  "Fast" buys nothing at a price of
+// 0 or below, "Safe" and "Income" nothing below a price of 1: their rule takes 1 off such a price,
+// which stops a purchase with cash of 0 or more, and a player in debt does not buy a
+// near-worthless fund with money he does not have either.
+double fundShares(const GameState& state, int player, int fund) {
+  const double price = state.price(fund);
+  if (fund == 38 ? price <= 0 : price < 1) return 0;
+  return 10 * floorOf(state.cash[player] / (price * 10));
+}
+
+void buyFund(Game& game, int player, int fund, double k) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  const double price = state.price(fund);
+  state.averagePrice(fund, player) =
+      averagedPrice(state.averagePrice(fund, player), state.shares(fund, player), price, k);
+  state.shares(fund, player) += k;
+  state.cash[player] -= price * k;
+
+  screen::drawMessageWindow(game);
+  console.locate(3, 48);
+  console.printText(state.playerName[player]);
+  console.printText(" bought");
+  console.printNumber(k, true);
+  console.locate(5, 48);
+  console.printText("shares of");
+  console.locate(7, 48);
+  console.printText(state.stockName[fund] + ".");
+  screen::drawAssetsBox(game);
+  console.pause(1.5);
+}
+
+}  // namespace
+
+void investForFundPlayers(Game& game) {
+  GameState& state = game.state;
+  for (int p = 1; p <= state.playerCount; ++p) {
+    const int fund = fundOf(state.playerName[p]);
+    if (fund == 0) continue;
+    const double k = fundShares(state, p, fund);
+    if (k < 10) continue;
+    buyFund(game, p, fund, k);
+  }
+}
+
+}  // namespace bourse::computer

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "computer/computer.hpp"
+#include "turn_fixture.hpp"
+
+namespace bourse {
+namespace {
+
+using test::Market;
+using test::stockAhead;
+constexpr int kX = Market::kComputer;
+
+TEST(Wizard, ShortSearchPassesOverAStockItCannotSellTenOf) {
+  // 1,500 dollars of short power do not cover ten shares at 200; thirty at 50 they do.
+  Market m;
+  const int cursor = 12;
+  const std::uint32_t start = test::randomStateDrawing(cursor);
+  m.setRandomState(start);
+  const int dear = stockAhead(cursor, 1);
+  const int cheap = stockAhead(cursor, 5);
+  m.setStock(dear, 200, 1, 12, -4);
+  m.setStock(cheap, 50, 1, 12, -4);
+  m.setComputer(5, 1500);
+
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(dear, kX), 0);
+  EXPECT_EQ(m.state.shares(cheap, kX), -30);
+  EXPECT_EQ(m.state.averagePrice(cheap, kX), 50);
+  EXPECT_EQ(m.state.cash[kX], 1500 + 750);
+  EXPECT_EQ(m.state.shortCredit[kX], 750);
+  EXPECT_EQ(m.state.positionShortCredit(cheap, kX), 750);
+  EXPECT_EQ(m.state.shortPower[kX], 0);
+  // The short search, then (short power spent) the dividend search and the quality search.
+  EXPECT_EQ(test::drawsBetween(start, m.randomState()), 3);
+  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  EXPECT_EQ(m.shownAt(0, 3, 48, 22), "Boy Wonder shorted 30 ");
+  EXPECT_EQ(m.shownAt(0, 5, 48, 11), " shares of ");
+  const std::string name = "Stock " + std::to_string(cheap) + ".";
+  EXPECT_EQ(m.shownAt(0, 7, 48, static_cast<int>(name.size())), name);
+  EXPECT_EQ(m.screenNow(3, 47, 18), "Still thinking....");
+}
+
+TEST(Wizard, ShortSearchStartsAgainWhileShortPowerLasts) {
+  // Ten shares at 600 leave 2,000 of the 8,000; the second search cannot sell that stock any
+  // more and sells twenty of the one at 100, which it finds only at the loosest thresholds.
+  Market m;
+  const std::uint32_t start = m.randomState();
+  m.setStock(8, 600, 1, 12, -4);
+  m.setStock(33, 100, 1, 1, 0);
+  m.setComputer(6, 8000);
+
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(8, kX), -10);
+  EXPECT_EQ(m.state.shares(33, kX), -20);
+  EXPECT_EQ(m.state.shortCredit[kX], 3000 + 1000);
+  EXPECT_EQ(m.state.cash[kX], 8000 + 4000);
+  EXPECT_EQ(test::drawsBetween(start, m.randomState()), 4);
+  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  EXPECT_EQ(m.shownAt(0, 7, 48, 8), "Stock 8.");
+  EXPECT_EQ(m.shownAt(1, 7, 48, 9), "Stock 33.");
+}
+
+TEST(Wizard, LargeShortPowerIsNotStakedAtOnce) {
+  // Above 200,000 the budget is the short power divided by 1.75.
+  Market m;
+  m.setStock(21, 1000, 1, 12, -4);
+  m.setComputer(5, 350000);
+
+  computer::playComputerTurn(m.game);
+
+  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  EXPECT_EQ(m.shownAt(0, 3, 48, 23), "Boy Wonder shorted 200 ");
+  EXPECT_EQ(m.shownAt(1, 3, 48, 23), "Boy Wonder shorted 150 ");
+  EXPECT_EQ(m.state.shares(21, kX), -350);
+  EXPECT_EQ(m.state.shortPower[kX], 0);
+}
+
+TEST(Wizard, ShortSearchPassesOverAStockHeldLong) {
+  Market m;
+  const int cursor = 39;
+  m.setRandomState(test::randomStateDrawing(cursor));
+  const int held = stockAhead(cursor, 1);
+  const int other = stockAhead(cursor, 3);
+  m.setStock(held, 50, 1, 12, -4);
+  m.setStock(other, 50, 1, 12, -4);
+  m.setComputer(5, 2000);
+  m.state.shares(held, kX) = 10;
+  m.state.averagePrice(held, kX) = 50;
+  m.state.netAssetValue[kX] = 2500;
+  m.state.shortPower[kX] = 2500;
+
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(held, kX), 10);
+  EXPECT_EQ(m.state.positionShortCredit(held, kX), 0);
+  EXPECT_EQ(m.state.shares(other, kX), -50);
+}
+
+TEST(Wizard, LittleShortPowerGoesStraightToTheQualitySearch) {
+  Market m;
+  m.setStock(4, 50, 1, 12, -4);
+  m.setComputer(5, 1000);
+  const std::uint32_t start = m.randomState();
+  computer::playComputerTurn(m.game);
+  EXPECT_EQ(m.state.shares(4, kX), 0);
+  EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
+}
+
+struct DividendCase {
+  const char* what;
+  float dividend;
+  float volatility;
+  float outlook;
+  double sharesBought;
+};
+
+class DividendSearch : public ::testing::TestWithParam<DividendCase> {};
+
+// A stock at 100 that the quality search never takes (volatility below 5 or outlook below 5);
+// 9,000 dollars, a third of which buys 30 shares.
+TEST_P(DividendSearch, BuysForAThirdOfTheCash) {
+  const DividendCase& c = GetParam();
+  Market m;
+  m.setStock(17, 100, c.dividend, c.volatility, c.outlook);
+  m.setComputer(5, 9000);
+  computer::playComputerTurn(m.game);
+  EXPECT_EQ(m.state.shares(17, kX), c.sharesBought);
+  EXPECT_EQ(m.state.cash[kX], 9000 - 100 * c.sharesBought);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DividendSearch,
+                         ::testing::Values(DividendCase{"HighestFloor", 12.5f, 4, 6, 30},
+                                           DividendCase{"HighYield", 20, 4, 10, 30},
+                                           DividendCase{"LowestFloor", 6, 4, 6, 30},
+                                           DividendCase{"BelowTheLowestFloor", 5.99f, 4, 6, 0},
+                                           DividendCase{"TooQuiet", 12.5f, 3, 6, 0},
+                                           DividendCase{"OutlookTooPoor", 12.5f, 4, 5, 0}),
+                         [](const ::testing::TestParamInfo<DividendCase>& info) {
+                           return std::string(info.param.what);
+                         });
+
+TEST(Wizard, DividendSearchTakesTheHighestYieldFirstAndBuysOnce) {
+  Market m;
+  const int cursor = 2;
+  m.setRandomState(test::randomStateDrawing(cursor));
+  const int twelve = stockAhead(cursor, 1);
+  const int twelveHalf = stockAhead(cursor, 20);
+  const int alsoTwelveHalf = stockAhead(cursor, 30);
+  m.setStock(twelve, 100, 12, 4, 6);
+  m.setStock(twelveHalf, 100, 12.5f, 4, 6);
+  m.setStock(alsoTwelveHalf, 100, 12.5f, 4, 6);
+  m.setComputer(5, 9000);
+  computer::playComputerTurn(m.game);
+  EXPECT_EQ(m.state.shares(twelveHalf, kX), 30);
+  EXPECT_EQ(m.state.shares(twelve, kX), 0);
+  EXPECT_EQ(m.state.shares(alsoTwelveHalf, kX), 0);
+}
+
+TEST(Wizard, DividendSearchInDebtBuysNothing) {
+  // Cash below 0 with short power left from a holding: the third of the cash is negative.
+  Market m;
+  m.setComputer(5, -500);
+  m.state.shares(1, kX) = 50;
+  m.state.averagePrice(1, kX) = 50;
+  m.state.netAssetValue[kX] = 2000;
+  m.state.shortPower[kX] = 2000;
+  m.setStock(17, 100, 13, 9, 10);
+  computer::playComputerTurn(m.game);
+  EXPECT_EQ(m.state.shares(17, kX), 0);
+  EXPECT_EQ(m.state.cash[kX], -500);
+  EXPECT_TRUE(m.terminal.screens.empty());
+}
+
+TEST(Wizard, QualitySearchFollowsTheDividendPurchase) {
+  // The dividend stock is lively enough for the quality search too, which buys on with what the
+  // dividend purchase left.
+  Market m;
+  m.setStock(17, 100, 13, 9, 10);
+  m.setComputer(5, 9000);
+  computer::playComputerTurn(m.game);
+  // 30 for a third of 9,000; then 10 × floorOf(6,000 ÷ 1,000 − 1) = 50.
+  EXPECT_EQ(m.state.shares(17, kX), 80);
+  EXPECT_EQ(m.state.cash[kX], 1000);
+  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  EXPECT_EQ(m.shownAt(0, 3, 48, 21), "Boy Wonder bought 30 ");
+  EXPECT_EQ(m.shownAt(1, 3, 48, 21), "Boy Wonder bought 50 ");
+}
+
+TEST(Wizard, ShortSaleInALaterYearAddsToThePositionAndItsCredit) {
+  Market m;
+  m.setStock(8, 100, 1, 12, -4);
+  m.setComputer(5, 1500);
+  computer::playComputerTurn(m.game);
+  ASSERT_EQ(m.state.shares(8, kX), -10);
+
+  // A year on: the price has halved and the cash grown to 3,000.
+  m.state.price(8) = 50;
+  m.state.cash[kX] = 3000;
+  m.state.netAssetValue[kX] = 3000 + 500 - 500;
+  m.state.shortPower[kX] = -500 + 3000 - 500;
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(8, kX), -50);
+  EXPECT_EQ(m.state.averagePrice(8, kX), (100.0 * 10 + 50.0 * 40) / 50);
+  EXPECT_EQ(m.state.positionShortCredit(8, kX), 500 + 1000);
+  EXPECT_EQ(m.state.shortCredit[kX], 1500);
+  EXPECT_EQ(m.state.cash[kX], 4000);
+}
+
+}  // namespace
+}  // namespace bourse
