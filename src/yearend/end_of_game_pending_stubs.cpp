@@ -3,5 +3,7 @@
 
 namespace bourse::yearend {
 void checkEndOfGame(Game&) {}
-void confirmQuit(Game&) { throw ProgramExit{}; }
+void confirmQuit(Game&) {
+  throw ProgramExit{};
+}
 }  // namespace bourse::yearend

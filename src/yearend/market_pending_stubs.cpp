@@ -3,7 +3,9 @@
 
 namespace bourse::yearend {
 void drawInterestRate(Game&) {}
-float drawMarketLevel(Game&) { return 0.0f; }
+float drawMarketLevel(Game&) {
+  return 0.0f;
+}
 void showMarketNews(Game&) {}
 void showMarketLine(Game&) {}
 void moveStockPrices(Game&, float) {}
