@@ -66,7 +66,7 @@ void computerClosePositions(Game& game) {
   // The level enters the bands as a single-precision number.
   const float level = toSingle(s.computerLevel[k]);
   const double longBand = level * 0.5 + 1;
-  const double shortLossBand = level * 0.15f + 1;
+  const double shortLossBand = static_cast<double>(level) * static_cast<double>(0.15f) + 1;
   const bool creditIsDear = s.interestRate[s.year] > kDearCreditRate;
 
   for (int stock = 1; stock <= kStockCount; ++stock) {
