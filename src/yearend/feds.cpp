@@ -112,8 +112,7 @@ void fedsInvestigation(Game& game, int player) {
   // The fine: a share of the debt growing with the offences, never more than the whole debt.
   float share = toSingle(static_cast<double>(c.random()) * static_cast<double>(0.2f) * offences);
   if (share > 1) share = 1;
-  float fine = toSingle(-floorOf(share * s.cash[player]));
-  if (fine == 0) fine = 0;  // a fine of nothing reads $0, never with a minus sign
+  const float fine = toSingle(-floorOf(share * s.cash[player]));
   c.locate(12, 48);
   c.printText("You are fined", true);
   c.locate(13, 50);
