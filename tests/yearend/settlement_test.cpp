@@ -123,6 +123,10 @@ struct LongCallCase {
   double call;  // 0: none
 };
 
+void PrintTo(const LongCallCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
 class LongCalls : public ::testing::TestWithParam<LongCallCase> {};
 
 TEST_P(LongCalls, AmountIsTheDebtAboveHalfTheValue) {
@@ -197,6 +201,10 @@ struct ShortCallCase {
   double call;  // 0: none
 };
 
+void PrintTo(const ShortCallCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
 class ShortCalls : public ::testing::TestWithParam<ShortCallCase> {};
 
 TEST_P(ShortCalls, CashPaysTheCreditUpToHalfTheValue) {
@@ -247,6 +255,10 @@ struct CoverCase {
   bool enough;
   bool mustSell;
 };
+
+void PrintTo(const CoverCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class Cover : public ::testing::TestWithParam<CoverCase> {};
 
