@@ -249,6 +249,40 @@ TEST(Settlement, AShortCallIsShownWithItsAmount) {
   EXPECT_EQ(g.textAt(15, 47, 16), "the margin call.");
 }
 
+TEST(Settlement, AShortCallThatCannotBePaidAsksForASaleBelowTheAmount) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(9) = 31;
+  holdShort(s, 9, 2, 100, 20);
+  s.cash[2] = 100;  // the call of 550 leaves -450
+  yearend::settleAccounts(g.game);
+  EXPECT_TRUE(g.wasShown("You will have to sell stock"));
+  // The fund call that follows is the last window; its lines stand where the window says.
+  EXPECT_EQ(g.textAt(3, 49, 26), "Insufficient Fund Call for");
+  EXPECT_EQ(g.textAt(5, 63, 3), "Bob");
+  EXPECT_EQ(g.textAt(7, 47, 22), "Your cash position has");
+  EXPECT_EQ(g.textAt(8, 49, 28), "fallen into a debt position.");
+  EXPECT_EQ(g.textAt(9, 49, 28), "You must raise it above zero");
+  EXPECT_EQ(g.textAt(10, 49, 21), "from $          -450.");
+  EXPECT_EQ(g.textAt(12, 49, 27), "You will have to sell stock");
+  EXPECT_EQ(g.textAt(13, 47, 24), "to cover the margin call");
+  EXPECT_EQ(g.textAt(14, 47, 26), "and raise cash above zero.");
+  EXPECT_EQ(s.debtCount[2], 1);
+  EXPECT_EQ(s.debtCount[1], 0);
+}
+
+TEST(Settlement, ALongNameIsCentredOnColumnSixtyFour) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.playerName[1] = "Anastasia Lon";  // 13 characters: from column 58
+  s.price(8) = 30;
+  holdLong(s, 8, 1, 100, 50, 2500);
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(g.textAt(4, 58, 13), "Anastasia Lon");
+}
+
 struct CoverCase {
   const char* what;
   double cash;
