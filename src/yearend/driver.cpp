@@ -101,7 +101,8 @@ void changeDividends(Game& game) {
       changeCount = changeCount + 1;
       const float percent = toSingle(floorOf(static_cast<double>(c.random()) * 50 + 5));
       float amount = toSingle(static_cast<double>(s.dividend(stock)) * percent / 100);
-      // A company without dividend starts paying 10 to 59 cents.
+      // A company without dividend starts paying 10 to 59 cents (the single-precision amount
+      // floored to the cent leaves some a cent lower).
       if (s.dividend(stock) == 0) amount = toSingle(floorOf(percent + 5.0) / 100);
       s.dividend(stock) =
           toSingle(floorOf((static_cast<double>(s.dividend(stock)) + amount) * 100) / 100);
