@@ -1,0 +1,150 @@
+// The year end in its fixed order, and the two steps the driver does itself: the yearly dividend
+// changes and the payment of dividends, salaries and interest.
+#include "yearend/driver.hpp"
+
+#include <string>
+
+#include "computer/computer.hpp"
+#include "screen/screen.hpp"
+#include "yearend/end_of_game.hpp"
+#include "yearend/funds.hpp"
+#include "yearend/market.hpp"
+#include "yearend/settlement.hpp"
+
+namespace bourse::yearend {
+namespace {
+
+// Interest on cash is two thirds of last year's rate, as the bank's single-precision factor.
+constexpr float kCashInterestShare = 0.666667f;
+
+// One line of the dividend report: the company, the word, the percent and the new dividend.
+// The first change of the year lays the report frame over the stock table; the fifteenth lays
+// it again, since the frame holds only fourteen reports.
+void reportDividendChange(Game& game, float changeCount, int stock, const char* word,
+                          float percent) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  if (changeCount == 1 || changeCount == 15) screen::drawReportFrame(game);
+  c.setColor(1);
+  c.locate(std::nullopt, 2);
+  c.printText(s.stockName[stock]);
+  c.setColor(9);
+  c.printText(word, true);
+  c.locate(std::nullopt, 4);
+  c.printText("by");
+  c.printNumber(percent);
+  c.printUsing("% to $###.##", {s.dividend(stock)}, true);
+  c.printText("", true);
+  c.locate(std::nullopt, 2);
+  c.pause(2);
+}
+
+}  // namespace
+
+void runYearEnd(Game& game) {
+  GameState& s = game.state;
+  Console& c = game.console;
+
+  s.year = static_cast<std::int16_t>(s.year + 1);
+  drawInterestRate(game);
+  const float marketChange = drawMarketLevel(game);
+  showMarketNews(game);
+  announceCompanyEvents(game);
+  moveStockPrices(game, marketChange);
+  splitStocks(game);
+  changeDividends(game);
+  payDividendsSalariesInterest(game);
+  computer::computerClosePositions(game);
+  settleAccounts(game);
+
+  screen::drawMessageWindow(game);
+  c.setColor(4, 0);
+  c.locate(22, 57);
+  c.printText("Press any Key.", true);
+  c.waitKey();
+
+  s.redrawFlag = 9;
+  c.locate(1, 1);
+  c.setColor(1, 3);
+  const std::string blankRow(44, ' ');
+  for (int row = 1; row <= 41; ++row) c.printText(blankRow, true);
+
+  checkEndOfGame(game);
+}
+
+void changeDividends(Game& game) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  // Every change counts, the silent ones too: the count decides when the frame is laid.
+  float changeCount = 0;
+
+  for (int stock = 1; stock <= kCompanyCount; ++stock) {
+    if (!(s.price(stock) > 0)) continue;
+    const double yield = static_cast<double>(s.dividend(stock)) / s.price(stock);
+
+    // A dividend far above what the price earns is cut.
+    if (yield > (static_cast<double>(c.random()) * 100 + 3) / 100) {
+      changeCount = changeCount + 1;
+      const float percent = toSingle(floorOf(static_cast<double>(c.random()) * 70 + 6));
+      const float amount = toSingle(static_cast<double>(s.dividend(stock)) * percent / 100);
+      s.dividend(stock) =
+          toSingle(floorOf((static_cast<double>(s.dividend(stock)) - amount) * 100) / 100);
+      if (amount > 0.01f)
+        reportDividendChange(game, changeCount, stock, " lowers dividend", percent);
+      continue;
+    }
+
+    // A modest dividend is now and then raised; both draws are made whatever the first gives.
+    const double r1 = c.random();
+    const double r2 = c.random();
+    if (yield < r1 * 10 / 100 && r2 * 100 < 13) {
+      changeCount = changeCount + 1;
+      const float percent = toSingle(floorOf(static_cast<double>(c.random()) * 50 + 5));
+      float amount = toSingle(static_cast<double>(s.dividend(stock)) * percent / 100);
+      // A company without dividend starts paying 10 to 59 cents (the single-precision amount
+      // floored to the cent leaves some a cent lower).
+      if (s.dividend(stock) == 0) amount = toSingle(floorOf(percent + 5.0) / 100);
+      s.dividend(stock) =
+          toSingle(floorOf((static_cast<double>(s.dividend(stock)) + amount) * 100) / 100);
+      if (amount > 0.01f)
+        reportDividendChange(game, changeCount, stock, " raises dividend", percent);
+    }
+  }
+
+  valueFunds(game);
+}
+
+void payDividendsSalariesInterest(Game& game) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  screen::drawMessageWindow(game);
+  c.setColor(15, 1);
+  c.locate(20, 48);
+  c.printText("Paying dividends and salaries", true);
+  c.locate(std::nullopt, 52);
+  c.printText("and charging interest.", true);
+
+  const double lastRate = s.interestRate[s.year - 1];
+  for (int p = 1; p <= s.playerCount; ++p) {
+    // Cash earns, and a debt costs, two thirds of last year's rate.
+    s.cash[p] = s.cash[p] + s.cash[p] * (lastRate * static_cast<double>(kCashInterestShare)) / 100;
+    for (int stock = 1; stock <= kStockCount; ++stock) {
+      // A short position pays the dividend; margin debt costs last year's full rate.
+      s.cash[p] = s.cash[p] + static_cast<double>(s.dividend(stock)) * s.shares(stock, p);
+      s.cash[p] = s.cash[p] - s.marginDebt(stock, p) * (lastRate / 100);
+    }
+    if (s.salary > 0) s.cash[p] = s.cash[p] + s.salary;
+    screen::updateNetAssets(game);
+    screen::drawAssetsBox(game);
+    c.pause(2.5 / s.playerCount);
+  }
+
+  c.setColor(15, 1);
+  const std::string blanks(29, ' ');
+  c.locate(20, 48);
+  c.printText(blanks);
+  c.locate(21, 48);
+  c.printText(blanks);
+}
+
+}  // namespace bourse::yearend

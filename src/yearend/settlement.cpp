@@ -1,0 +1,274 @@
+// The settlement of accounts at each year end: companies at a price of 0, margin calls on long
+// and short positions, forced sales, fund calls on players left in debt, and the offences that
+// bring the Feds.
+#include "yearend/settlement.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "computer/computer.hpp"
+#include "screen/screen.hpp"
+#include "trading/trading.hpp"
+
+namespace bourse::yearend {
+namespace {
+
+// Below this cash a player has committed an offence.
+constexpr double kOffenceLimit = -200;
+// A long margin call smaller than this is not made.
+constexpr double kSmallestLongCall = 50;
+// Marks a player sent to a forced sale in this settlement.
+constexpr double kFundCallMarked = 0.45;
+
+void emptyLine(Console& c) {
+  c.printText("", true);
+}
+
+void lineAt(Console& c, int column, const std::string& text) {
+  c.locate(std::nullopt, column);
+  c.printText(text, true);
+}
+
+void centredName(Game& game, int player) {
+  const std::string& name = game.state.playerName[player];
+  const double column = 64 - floorOf(static_cast<double>(name.size()) / 2);
+  lineAt(game.console, static_cast<int>(column), name);
+}
+
+bool isComputerPlayer(const GameState& s, int player) {
+  return player == s.playerCount && s.computerLevel[s.playerCount] > 0;
+}
+
+// Owners of a company at 0 lose what they paid; a margin loan on it is still repaid from cash.
+void chargeBankruptcy(Game& game, int stock) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  bool anyOwner = false;
+  for (int p = 1; p <= s.playerCount; ++p) anyOwner = anyOwner || s.shares(stock, p) > 0;
+  if (!anyOwner) return;
+
+  screen::drawAlertWindow(game);
+  c.locate(3, 48);
+  c.setColor(31);
+  c.printText(s.stockName[stock] + " has", true);
+  lineAt(c, 48, "gone bankrupt.  Losses");
+  lineAt(c, 48, "have been incurred by");
+  for (int p = 1; p <= s.playerCount; ++p) {
+    if (!(s.shares(stock, p) > 0)) continue;
+    emptyLine(c);
+    c.setColor(7);
+    lineAt(c, 48, s.playerName[p] + " losing");
+    c.locate(std::nullopt, 51);
+    c.setColor(15);
+    c.printUsing("$#############,.", {s.shares(stock, p) * s.averagePrice(stock, p)}, true);
+    c.setColor(7);
+    s.shares(stock, p) = 0;
+    s.averagePrice(stock, p) = 0;
+    s.cash[p] = s.cash[p] - s.marginDebt(stock, p);
+    s.marginDebt(stock, p) = 0;
+  }
+  screen::drawAssetsBox(game);
+  c.pause(9);
+}
+
+// Short sellers of a company at 0 keep the proceeds: the credit held back comes to cash.
+void payShortProfits(Game& game, int stock) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  bool anyShort = false;
+  for (int p = 1; p <= s.playerCount; ++p) anyShort = anyShort || s.shares(stock, p) < 0;
+  if (!anyShort) return;
+
+  screen::drawAlertWindow(game);
+  c.locate(3, 48);
+  c.setColor(15);
+  c.printText(s.stockName[stock] + " has", true);
+  lineAt(c, 48, "dropped to zero. Short");
+  lineAt(c, 48, "sale profits have been");
+  lineAt(c, 48, "attained by");
+  for (int p = 1; p <= s.playerCount; ++p) {
+    if (!(s.shares(stock, p) < 0)) continue;
+    emptyLine(c);
+    c.setColor(7);
+    lineAt(c, 48, s.playerName[p] + " gaining");
+    c.locate(std::nullopt, 56);
+    c.setColor(15);
+    c.printUsing("     $#############,.",
+                 {std::fabs(s.shares(stock, p)) * s.averagePrice(stock, p)}, true);
+    c.setColor(7);
+    s.shares(stock, p) = 0;
+    s.averagePrice(stock, p) = 0;
+    s.cash[p] = s.cash[p] + s.positionShortCredit(stock, p);
+    s.shortCredit[p] = s.shortCredit[p] - s.positionShortCredit(stock, p);
+    s.positionShortCredit(stock, p) = 0;
+  }
+  screen::drawAssetsBox(game);
+  c.pause(9);
+}
+
+// A margined holding whose price has fallen well below what was paid must be brought back to a
+// debt of half its current value.  The call is what the debt exceeds that half by; paying it
+// lowers the debt by the same sum, so the call is not made again while nothing changes.
+void testLongMarginCall(Game& game, int stock, int player) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  if (!(s.marginDebt(stock, player) > 0)) return;
+  if (!(s.price(stock) < 0.75 * s.averagePrice(stock, player))) return;
+  const float amount =
+      toSingle(s.marginDebt(stock, player) - s.price(stock) * s.shares(stock, player) / 2);
+  if (amount < kSmallestLongCall) return;
+
+  screen::drawAlertWindow(game);
+  c.locate(3, 57);
+  c.setColor(31);
+  c.printText("Margin Call for", true);
+  centredName(game, player);
+  emptyLine(c);
+  c.setColor(7);
+  lineAt(c, 47, "The value of " + s.stockName[stock]);
+  lineAt(c, 49, "has dropped.  You must put");
+  lineAt(c, 49, "up more margin in the amount");
+  c.locate(std::nullopt, 49);
+  c.printText("of ");
+  c.setColor(15);
+  c.printUsing("$#############,.", {amount}, true);
+  c.pause(4);
+  emptyLine(c);
+  c.setColor(0);
+  lineAt(c, 49, "The system's slow today....");
+  c.setColor(7);
+  screen::drawAssetsBox(game);
+
+  s.cash[player] = s.cash[player] - amount;
+  s.marginDebt(stock, player) = s.marginDebt(stock, player) - amount;
+  coverMarginCall(game, player);
+}
+
+// A short position whose price has risen far must have its credit brought up to half the
+// current value of the borrowed shares.  The money comes out of cash, so the player's net worth
+// does not change; there is no smallest call.
+void testShortMarginCall(Game& game, int stock, int player) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  const double credit = s.positionShortCredit(stock, player);
+  if (!(credit > 0)) return;
+  const double borrowed = s.price(stock) * std::fabs(s.shares(stock, player));
+  if (!(borrowed > 3 * credit)) return;
+  const float amount = toSingle(s.price(stock) * std::fabs(s.shares(stock, player)) / 2 - credit);
+
+  screen::drawAlertWindow(game);
+  c.locate(3, 48);
+  c.setColor(31);
+  c.printText("Shorted stock Margin Call for", true);
+  emptyLine(c);
+  centredName(game, player);
+  emptyLine(c);
+  c.setColor(7);
+  lineAt(c, 47, "The value of " + s.stockName[stock]);
+  lineAt(c, 49, "has risen.  You must put");
+  lineAt(c, 49, "up more margin in the amount");
+  c.locate(std::nullopt, 49);
+  c.printText("of ");
+  c.setColor(15);
+  c.printUsing("$#############,.", {amount}, true);
+  c.setColor(7);
+  c.pause(9);
+
+  s.cash[player] = s.cash[player] - amount;
+  s.positionShortCredit(stock, player) = s.positionShortCredit(stock, player) + amount;
+  s.shortCredit[player] = s.shortCredit[player] + amount;
+  coverMarginCall(game, player);
+}
+
+// A player already sent to sell stock in this settlement and still in debt is called once more.
+void testFundCall(Game& game, int player) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  if (!(s.cash[player] < 0 && s.suspension[player] == 0 && s.fundCallMark[player] != 0)) return;
+
+  screen::drawAlertWindow(game);
+  c.locate(3, 49);
+  c.setColor(31);
+  c.printText("Insufficient Fund Call for", true);
+  emptyLine(c);
+  centredName(game, player);
+  emptyLine(c);
+  c.setColor(7);
+  lineAt(c, 47, "Your cash position has");
+  lineAt(c, 49, "fallen into a debt position.");
+  lineAt(c, 49, "You must raise it above zero");
+  c.locate(std::nullopt, 49);
+  c.printText("from ");
+  c.setColor(15);
+  c.printUsing("$#############,.", {s.cash[player]}, true);
+  c.setColor(7);
+  c.pause(7);
+  coverMarginCall(game, player);
+}
+
+}  // namespace
+
+void settleAccounts(Game& game) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  screen::drawMessageWindow(game);
+  c.locate(4, 58);
+  c.printText("Please wait.", true);
+
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    if (s.price(stock) == 0) {
+      chargeBankruptcy(game, stock);
+      payShortProfits(game, stock);
+    }
+  }
+
+  for (int p = 1; p <= s.playerCount; ++p) {
+    if (s.suspension[p] > 0) s.suspension[p] = s.suspension[p] - 1;
+    for (int stock = 1; stock <= kStockCount; ++stock) testLongMarginCall(game, stock, p);
+  }
+
+  for (int p = 1; p <= s.playerCount; ++p) {
+    for (int stock = 1; stock <= kStockCount; ++stock) testShortMarginCall(game, stock, p);
+  }
+
+  for (int p = 1; p <= s.playerCount; ++p) {
+    testFundCall(game, p);
+    if (s.cash[p] < kOffenceLimit) {
+      s.debtCount[p] = s.debtCount[p] + 1;
+      fedsInvestigation(game, p);
+    }
+  }
+
+  for (int p = 1; p <= s.playerCount; ++p) s.fundCallMark[p] = 0;
+}
+
+void coverMarginCall(Game& game, int player) {
+  GameState& s = game.state;
+  Console& c = game.console;
+  if (s.cash[player] > 0) {
+    emptyLine(c);
+    c.locate(14, 49);
+    c.printText("You had enough cash to cover", true);
+    lineAt(c, 47, "the margin call.");
+    screen::drawAssetsBox(game);
+    c.pause(3.5);
+  } else if (s.cash[player] < 0) {
+    emptyLine(c);
+    lineAt(c, 49, "You will have to sell stock");
+    lineAt(c, 47, "to cover the margin call");
+    lineAt(c, 47, "and raise cash above zero.");
+    screen::drawAssetsBox(game);
+    c.pause(4.5);
+    // The forced sale: the closing dialogue takes the player from the flag without asking.
+    s.redrawFlag = static_cast<std::int16_t>(player);
+    if (isComputerPlayer(s, player)) {
+      computer::computerClosePositions(game);
+    } else {
+      trading::closePosition(game);
+    }
+    s.redrawFlag = 0;
+    s.fundCallMark[player] = kFundCallMarked;
+  }
+}
+
+}  // namespace bourse::yearend

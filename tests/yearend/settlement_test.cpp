@@ -1,0 +1,445 @@
+// The settlement: companies at 0, long and short margin calls, what follows a call, fund calls,
+// suspensions and offences.
+#include "yearend/settlement.hpp"
+
+#include <gtest/gtest.h>
+
+#include "yearend/year_end_fixture.hpp"
+
+namespace bourse::test {
+namespace {
+
+// Ann and Bob (and, when asked, the computer player Hal), every company at 50; the random
+// source is set so that the Feds, should anyone reach them, stay away.
+void setUp(YearEndGame& g, int players = 2) {
+  g.setUpSimpleGame(players);
+  g.state().year = 2;
+  g.state().interestRate[2] = 7;
+  g.console.randomSource().setState(stateForDraws({atLeast(0.6), atLeast(0.6), atLeast(0.6)}));
+}
+
+void holdLong(GameState& s, int stock, int player, double shares, double average, double debt = 0) {
+  s.shares(stock, player) = shares;
+  s.averagePrice(stock, player) = average;
+  s.marginDebt(stock, player) = debt;
+}
+
+void holdShort(GameState& s, int stock, int player, double shares, double average) {
+  s.shares(stock, player) = -shares;
+  s.averagePrice(stock, player) = average;
+  s.positionShortCredit(stock, player) = shares * average / 2;
+  s.shortCredit[player] += shares * average / 2;
+}
+
+TEST(Settlement, StartsWithPleaseWait) {
+  YearEndGame g;
+  setUp(g);
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(g.textAt(4, 58, 12), "Please wait.");
+}
+
+struct ZeroPriceCase {
+  float price;
+  bool closed;
+};
+
+class ZeroPrices : public ::testing::TestWithParam<ZeroPriceCase> {};
+
+TEST_P(ZeroPrices, OnlyAPriceOfExactlyZeroIsBankrupt) {
+  const ZeroPriceCase c = GetParam();
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(6) = c.price;
+  holdLong(s, 6, 1, 100, 20);
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(s.shares(6, 1) == 0, c.closed) << "price " << c.price;
+  EXPECT_EQ(g.wasShown("gone bankrupt.  Losses"), c.closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, ZeroPrices,
+                         ::testing::Values(ZeroPriceCase{0, true}, ZeroPriceCase{0.5f, false},
+                                           ZeroPriceCase{1, false}));
+
+TEST(Settlement, ABankruptMarginedHoldingChargesItsDebtAndCountsAnOffence) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(6) = 0;
+  holdLong(s, 6, 1, 100, 50, 2500);
+  s.cash[1] = 2000;
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(s.cash[1], -500);
+  EXPECT_EQ(s.marginDebt(6, 1), 0);
+  EXPECT_EQ(s.shares(6, 1), 0);
+  EXPECT_EQ(s.averagePrice(6, 1), 0);
+  EXPECT_EQ(s.debtCount[1], 1);
+  EXPECT_EQ(s.debtCount[2], 0);
+  EXPECT_TRUE(g.wasShown("Ann losing"));
+  EXPECT_TRUE(g.wasShown("$         5,000."));
+  EXPECT_FALSE(g.wasShown("Margin Call"));
+  EXPECT_FALSE(g.wasShown("Insufficient Fund Call"));
+}
+
+TEST(Settlement, OwnersOfACompanyAtZeroComeBeforeItsShortSellers) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(6) = 0;
+  holdShort(s, 6, 1, 100, 30);  // Ann short: credit 1,500 comes to cash
+  holdLong(s, 6, 2, 10, 50);    // Bob long
+  yearend::settleAccounts(g.game);
+  const int owners = g.firstShown("gone bankrupt.  Losses");
+  const int sellers = g.firstShown("dropped to zero. Short");
+  ASSERT_GE(owners, 0);
+  ASSERT_GE(sellers, 0);
+  EXPECT_LT(owners, sellers);
+  EXPECT_TRUE(g.wasShown("Bob losing"));
+  EXPECT_TRUE(g.wasShown("Ann gaining"));
+  EXPECT_TRUE(g.wasShown("$         3,000."));
+  EXPECT_EQ(s.cash[1], 5000 + 1500);
+  EXPECT_EQ(s.shortCredit[1], 0);
+  EXPECT_EQ(s.positionShortCredit(6, 1), 0);
+  EXPECT_EQ(s.shares(6, 1), 0);
+  EXPECT_EQ(s.averagePrice(6, 1), 0);
+  EXPECT_EQ(s.cash[2], 5000);
+  EXPECT_EQ(s.shares(6, 2), 0);
+}
+
+TEST(Settlement, ACompanyAtZeroThatNobodyHoldsShowsNothing) {
+  YearEndGame g;
+  setUp(g);
+  g.state().price(6) = 0;
+  yearend::settleAccounts(g.game);
+  EXPECT_FALSE(g.wasShown("has"));
+}
+
+struct LongCallCase {
+  const char* what;
+  double shares;
+  double average;
+  double debt;
+  float price;
+  double call;  // 0: none
+};
+
+void PrintTo(const LongCallCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class LongCalls : public ::testing::TestWithParam<LongCallCase> {};
+
+TEST_P(LongCalls, AmountIsTheDebtAboveHalfTheValue) {
+  const LongCallCase c = GetParam();
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(8) = c.price;
+  holdLong(s, 8, 1, c.shares, c.average, c.debt);
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(s.cash[1], 5000 - c.call) << c.what;
+  EXPECT_EQ(s.marginDebt(8, 1), c.debt - c.call) << c.what;
+  EXPECT_EQ(s.shares(8, 1), c.shares) << c.what;
+  EXPECT_EQ(g.wasShown("Margin Call for"), c.call > 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongCalls,
+    ::testing::Values(
+        LongCallCase{"bought on margin at 50, now 30", 100, 50, 2500, 30, 1000},
+        LongCallCase{"at three quarters of the average price", 100, 50, 2500, 37.5f, 0},
+        LongCallCase{"a call of 40 dollars is not made", 100, 50, 1540, 30, 0},
+        LongCallCase{"a call of 50 dollars is made", 100, 50, 1550, 30, 50},
+        LongCallCase{"bought for cash: no call however far it falls", 100, 50, 0, 1, 0},
+        // 100 bought for cash and 100 on margin at 50: the debt is a quarter of the cost
+        LongCallCase{"mixed holding still covered at 30", 200, 50, 2500, 30, 0},
+        LongCallCase{"mixed holding called at 20", 200, 50, 2500, 20, 500}));
+
+TEST(Settlement, ALongCallIsShownWithItsAmount) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(8) = 30;
+  holdLong(s, 8, 1, 100, 50, 2500);
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(g.textAt(3, 57, 15), "Margin Call for");
+  EXPECT_EQ(g.foregroundAt(3, 57), 31);
+  EXPECT_EQ(g.textAt(4, 63, 3), "Ann");  // centred: 64 - floor(3 / 2)
+  EXPECT_EQ(g.textAt(6, 47, 20), "The value of Stock 8");
+  EXPECT_EQ(g.textAt(7, 49, 26), "has dropped.  You must put");
+  EXPECT_EQ(g.textAt(8, 49, 28), "up more margin in the amount");
+  EXPECT_EQ(g.textAt(9, 49, 19), "of $         1,000.");
+  EXPECT_EQ(g.foregroundAt(9, 53), 15);
+  EXPECT_EQ(g.textAt(11, 49, 27), "The system's slow today....");
+  EXPECT_EQ(g.foregroundAt(11, 49), 0);
+}
+
+TEST(Settlement, ALongCallIsNotRepeatedWhileThePriceStaysLow) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(8) = 30;
+  holdLong(s, 8, 1, 100, 50, 2500);
+  yearend::settleAccounts(g.game);
+  ASSERT_EQ(s.cash[1], 4000);
+  const int shownAfterFirstYear = static_cast<int>(g.terminal.shown.size());
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(s.cash[1], 4000);
+  EXPECT_EQ(s.marginDebt(8, 1), 1500);
+  for (std::size_t i = static_cast<std::size_t>(shownAfterFirstYear); i < g.terminal.shown.size();
+       ++i) {
+    EXPECT_EQ(g.terminal.shown[i].find("Margin Call"), std::string::npos);
+  }
+}
+
+struct ShortCallCase {
+  const char* what;
+  double shares;
+  double average;
+  float price;
+  double cash;
+  double call;  // 0: none
+};
+
+void PrintTo(const ShortCallCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class ShortCalls : public ::testing::TestWithParam<ShortCallCase> {};
+
+TEST_P(ShortCalls, CashPaysTheCreditUpToHalfTheValue) {
+  const ShortCallCase c = GetParam();
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(9) = c.price;
+  holdShort(s, 9, 2, c.shares, c.average);
+  s.cash[2] = c.cash;
+  const double credit = s.positionShortCredit(9, 2);
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(s.cash[2], c.cash - c.call) << c.what;
+  EXPECT_EQ(s.positionShortCredit(9, 2), credit + c.call) << c.what;
+  EXPECT_EQ(s.shortCredit[2], credit + c.call) << c.what;
+  EXPECT_EQ(g.wasShown("Shorted stock Margin Call for"), c.call > 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortCalls,
+    ::testing::Values(ShortCallCase{"short at 20, now 31", 100, 20, 31, 5000, 550},
+                      ShortCallCase{"at exactly three times the credit", 100, 20, 30, 5000, 0},
+                      ShortCallCase{"a small call is still made", 10, 10, 16, 5000, 30},
+                      // the credit (1,000) is above the call: cash pays all the same
+                      ShortCallCase{"credit above the call", 100, 20, 31, 300, 550},
+                      ShortCallCase{"credit below the call", 100, 20, 50, 5000, 1500}));
+
+TEST(Settlement, AShortCallIsShownWithItsAmount) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(9) = 31;
+  holdShort(s, 9, 2, 100, 20);
+  yearend::settleAccounts(g.game);
+  EXPECT_TRUE(g.wasShown("Shorted stock Margin Call for"));
+  EXPECT_EQ(g.textAt(3, 48, 29), "Shorted stock Margin Call for");
+  EXPECT_EQ(g.textAt(5, 63, 3), "Bob");
+  EXPECT_EQ(g.textAt(7, 47, 20), "The value of Stock 9");
+  EXPECT_EQ(g.textAt(8, 49, 24), "has risen.  You must put");
+  EXPECT_EQ(g.textAt(10, 49, 19), "of $           550.");
+  EXPECT_EQ(g.textAt(14, 49, 28), "You had enough cash to cover");
+  EXPECT_EQ(g.textAt(15, 47, 16), "the margin call.");
+}
+
+TEST(Settlement, AShortCallThatCannotBePaidAsksForASaleBelowTheAmount) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(9) = 31;
+  holdShort(s, 9, 2, 100, 20);
+  s.cash[2] = 100;  // the call of 550 leaves -450
+  yearend::settleAccounts(g.game);
+  EXPECT_TRUE(g.wasShown("You will have to sell stock"));
+  // The fund call that follows is the last window; its lines stand where the window says.
+  EXPECT_EQ(g.textAt(3, 49, 26), "Insufficient Fund Call for");
+  EXPECT_EQ(g.textAt(5, 63, 3), "Bob");
+  EXPECT_EQ(g.textAt(7, 47, 22), "Your cash position has");
+  EXPECT_EQ(g.textAt(8, 49, 28), "fallen into a debt position.");
+  EXPECT_EQ(g.textAt(9, 49, 28), "You must raise it above zero");
+  EXPECT_EQ(g.textAt(10, 49, 21), "from $          -450.");
+  EXPECT_EQ(g.textAt(12, 49, 27), "You will have to sell stock");
+  EXPECT_EQ(g.textAt(13, 47, 24), "to cover the margin call");
+  EXPECT_EQ(g.textAt(14, 47, 26), "and raise cash above zero.");
+  EXPECT_EQ(s.debtCount[2], 1);
+  EXPECT_EQ(s.debtCount[1], 0);
+}
+
+TEST(Settlement, ALongNameIsCentredOnColumnSixtyFour) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.playerName[1] = "Anastasia Lon";  // 13 characters: from column 58
+  s.price(8) = 30;
+  holdLong(s, 8, 1, 100, 50, 2500);
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(g.textAt(4, 58, 13), "Anastasia Lon");
+}
+
+struct CoverCase {
+  const char* what;
+  double cash;
+  bool enough;
+  bool mustSell;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class Cover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(Cover, WhatFollowsACallDependsOnTheCashLeft) {
+  const CoverCase c = GetParam();
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.cash[1] = c.cash;
+  yearend::coverMarginCall(g.game, 1);
+  EXPECT_EQ(g.wasShown("You had enough cash to cover"), c.enough) << c.what;
+  EXPECT_EQ(g.wasShown("You will have to sell stock"), c.mustSell) << c.what;
+  EXPECT_EQ(s.fundCallMark[1] != 0, c.mustSell) << c.what;
+  EXPECT_EQ(s.redrawFlag, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Cover,
+                         ::testing::Values(CoverCase{"cash left", 0.01, true, false},
+                                           CoverCase{"cash at exactly 0", 0, false, false},
+                                           CoverCase{"in debt", -0.01, false, true}));
+
+TEST(Settlement, ACallLeavingCashAtExactlyZeroWritesNeitherMessage) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(8) = 30;
+  holdLong(s, 8, 1, 100, 50, 2500);
+  s.cash[1] = 1000;
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(s.cash[1], 0);
+  EXPECT_TRUE(g.wasShown("Margin Call for"));
+  EXPECT_FALSE(g.wasShown("You had enough cash to cover"));
+  EXPECT_FALSE(g.wasShown("You will have to sell stock"));
+  EXPECT_FALSE(g.wasShown("Insufficient Fund Call"));
+}
+
+TEST(Settlement, ACallThatCannotBePaidSendsTheComputerToItsOwnRules) {
+  YearEndGame g;
+  setUp(g, 3);
+  GameState& s = g.state();
+  s.playerName[3] = "Hal";
+  s.computerLevel[3] = 1;
+  s.price(8) = 30;
+  holdLong(s, 8, 3, 100, 50, 2500);  // called for 1,000
+  holdLong(s, 7, 3, 10, 50);         // inside its bands, sold only because of the debt
+  s.cash[3] = 100;
+  yearend::settleAccounts(g.game);
+  EXPECT_TRUE(g.wasShown("You will have to sell stock"));
+  EXPECT_TRUE(g.wasShown("Hal sold"));
+  EXPECT_EQ(s.shares(8, 3), 0);
+  EXPECT_EQ(s.marginDebt(8, 3), 0);
+  EXPECT_EQ(s.shares(7, 3), 0);
+  // 100 - 1,000 of call + 500 + 3,000 - 1,500 of the margined sale
+  EXPECT_EQ(s.cash[3], 1100);
+  EXPECT_FALSE(g.wasShown("Insufficient Fund Call"));
+  EXPECT_EQ(s.redrawFlag, 0);
+  EXPECT_EQ(s.fundCallMark[3], 0);
+}
+
+TEST(Settlement, APlayerStillInDebtAfterTheForcedSaleGetsAFundCallAndAnOffence) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(8) = 30;
+  holdLong(s, 8, 1, 100, 50, 2500);
+  s.cash[1] = 100;  // the call of 1,000 leaves -900; the sale dialogue raises nothing here
+  yearend::settleAccounts(g.game);
+  const int call = g.firstShown("Margin Call for");
+  const int fundCall = g.firstShown("Insufficient Fund Call for");
+  ASSERT_GE(call, 0);
+  ASSERT_GE(fundCall, 0);
+  EXPECT_LT(call, fundCall);
+  EXPECT_TRUE(g.wasShown("fallen into a debt position."));
+  EXPECT_TRUE(g.wasShown("from $          -900."));
+  EXPECT_EQ(s.debtCount[1], 1);
+  EXPECT_EQ(s.fundCallMark[1], 0);
+  EXPECT_EQ(s.redrawFlag, 0);
+}
+
+TEST(Settlement, APlayerInDebtWithoutAForcedSaleGetsNoFundCall) {
+  YearEndGame g;
+  setUp(g);
+  g.state().cash[1] = -100;
+  yearend::settleAccounts(g.game);
+  EXPECT_FALSE(g.wasShown("Insufficient Fund Call"));
+  EXPECT_EQ(g.state().debtCount[1], 0);
+}
+
+struct SuspensionCase {
+  double before;
+  double after;
+  bool fundCall;
+};
+
+class Suspensions : public ::testing::TestWithParam<SuspensionCase> {};
+
+TEST_P(Suspensions, CountedDownBeforeTheCallsAndBarringTheFundCall) {
+  const SuspensionCase c = GetParam();
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.suspension[1] = c.before;
+  s.price(8) = 30;
+  holdLong(s, 8, 1, 100, 50, 2500);
+  s.cash[1] = 100;
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(s.suspension[1], c.after);
+  EXPECT_EQ(g.wasShown("Insufficient Fund Call for"), c.fundCall);
+  EXPECT_EQ(s.debtCount[1], 1);  // the offence is counted all the same
+}
+
+INSTANTIATE_TEST_SUITE_P(Years, Suspensions,
+                         ::testing::Values(SuspensionCase{0, 0, true}, SuspensionCase{1, 0, true},
+                                           SuspensionCase{3, 2, false},
+                                           SuspensionCase{100, 99, false}));
+
+struct OffenceCase {
+  double cash;
+  double offences;
+};
+
+class Offences : public ::testing::TestWithParam<OffenceCase> {};
+
+TEST_P(Offences, CountedOnlyBelowMinusTwoHundred) {
+  const OffenceCase c = GetParam();
+  YearEndGame g;
+  setUp(g);
+  g.state().cash[2] = c.cash;
+  g.state().debtCount[2] = 2;
+  yearend::settleAccounts(g.game);
+  EXPECT_EQ(g.state().debtCount[2], 2 + c.offences) << "cash " << c.cash;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cash, Offences,
+                         ::testing::Values(OffenceCase{-200, 0}, OffenceCase{-200.01, 1},
+                                           OffenceCase{-5000, 1}, OffenceCase{0, 0}));
+
+TEST(Settlement, AnOffenceBringsTheFedsWithTheirOdds) {
+  YearEndGame g;
+  setUp(g);
+  g.state().cash[1] = -1000;
+  // The Feds step in and find insufficient evidence.
+  g.console.randomSource().setState(stateForDraws({below(0.6), atLeast(0.99)}));
+  yearend::settleAccounts(g.game);
+  EXPECT_TRUE(g.wasShown("The Feds step in....."));
+  EXPECT_TRUE(g.wasShown("evidence for charges."));
+}
+
+}  // namespace
+}  // namespace bourse::test
