@@ -69,6 +69,13 @@ TEST(Searches, FindTheStockTheirDemandLeadsTo) {
          rate(o, 25, -60, 4);
        },
        25},
+      {"purchase: gives up where the demand stops dropping in single precision",
+       analyst::purchaseSearch, 7,
+       [](Office& o) {
+         for (int s = 1; s <= 40; ++s) rate(o, s, 30, 3);
+         rate(o, 6, -16777220.0f, 4);  // a good outlook, but its sum never beats -16777216
+       },
+       0},
       {"short: outlook below -3 and volatility above 3 at once", analyst::shortSearch, 30,
        [](Office& o) { rate(o, 33, 3.5f, -10); }, 33},
       {"short: wraps and raises its demand to -2", analyst::shortSearch, 34,
