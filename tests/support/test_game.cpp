@@ -50,6 +50,14 @@ void TestGame::setUpSimpleGame(int players) {
       s.priceHistory(stock, 1) = 50;
     }
   }
+  // Each fund holds five companies (1-5, 6-10, 11-15), so valuing the funds reads real stocks;
+  // the funds' own figures stay 0 until a test values them.
+  for (int fund = kFirstFund; fund <= kLastFund; ++fund) {
+    for (int slot = 1; slot <= kFundSlots; ++slot) {
+      s.fundComponent(slot, fund) =
+          static_cast<std::int16_t>((fund - kFirstFund) * kFundSlots + slot);
+    }
+  }
   s.playerCount = static_cast<std::int16_t>(players);
   for (int p = 1; p <= players; ++p) {
     s.playerName[p] = kNames[p - 1];

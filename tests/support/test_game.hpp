@@ -36,7 +36,8 @@ class TestGame {
   int backgroundAt(int row, int column) const;
 
   // A plain two-player game: names "Ann" and "Bob", $5,000 each, year 1, the 40 stock names,
-  // every company at price 50 with a dividend of 1, ratings 5, rate 7%, level 1000.
+  // every company at price 50 with a dividend of 1, ratings 5, rate 7%, level 1000; the funds
+  // made of companies 1-5, 6-10 and 11-15, not yet valued.
   void setUpSimpleGame(int players = 2);
 };
 

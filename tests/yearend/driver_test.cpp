@@ -72,14 +72,14 @@ TEST(DividendChanges, ATenPercentCutOfOneDollarLeavesEightyNineCentsAndIsReporte
   setUpDividends(g, {1}, {below(0.97), [](double r) { return std::floor(r * 70 + 6) == 10; }});
   g.state().price(1) = 1;
   g.state().dividend(1) = 1;
-  g.console.locate(30, 1);
   yearend::changeDividends(g.game);
   EXPECT_EQ(g.state().dividend(1), 0.89f);
-  EXPECT_EQ(g.textAt(30, 2, 23), "Stock 1 lowers dividend");
-  EXPECT_EQ(g.foregroundAt(30, 2), 1);
-  EXPECT_EQ(g.foregroundAt(30, 9), 9);
-  EXPECT_EQ(g.textAt(31, 4, 18), "by 10 % to $  0.89");
-  EXPECT_EQ(g.console.cursorRow(), 33);
+  // The first reported change lays the report frame, which leaves the cursor at row 2.
+  EXPECT_EQ(g.textAt(2, 2, 23), "Stock 1 lowers dividend");
+  EXPECT_EQ(g.foregroundAt(2, 2), 1);
+  EXPECT_EQ(g.foregroundAt(2, 9), 9);
+  EXPECT_EQ(g.textAt(3, 4, 18), "by 10 % to $  0.89");
+  EXPECT_EQ(g.console.cursorRow(), 5);
   EXPECT_EQ(g.console.cursorColumn(), 2);
 }
 
@@ -109,8 +109,8 @@ TEST(DividendChanges, ARaiseIsReportedWithItsPercent) {
   g.state().dividend(1) = 1;
   yearend::changeDividends(g.game);
   EXPECT_EQ(g.state().dividend(1), 1.2f);
-  EXPECT_EQ(g.textAt(30, 2, 23), "Stock 1 raises dividend");
-  EXPECT_EQ(g.textAt(31, 4, 18), "by 20 % to $  1.20");
+  EXPECT_EQ(g.textAt(2, 2, 23), "Stock 1 raises dividend");
+  EXPECT_EQ(g.textAt(3, 4, 18), "by 20 % to $  1.20");
 }
 
 struct DrawCountCase {
