@@ -374,7 +374,11 @@ TEST(NewGameSetup, SalaryFromZeroToBelowTenThousandIsTakenElseTenThousand) {
                         {"25000", 10000},
                         {"-50", 10000},
                         {"-0.0000001", -0.0000001},
-                        {"-0.00001", 10000}};
+                        {"-0.00001", 10000},
+                        // Above -0.000001 in double, but equal to it once both are single.
+                        {"-0.00000099999999", 10000},
+                        // The upper bound is compared as typed: in single this would be 10000.
+                        {"9999.9999", 9999.9999}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     SetupGame g;

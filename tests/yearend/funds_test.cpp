@@ -251,8 +251,13 @@ TEST(ValueFunds, DividendIsCutDownToTheCent) {
   };
   const Case cases[] = {
       {1.237f, 1, 1.23f},  // rounding to the nearest cent would give 1.24
-      {0.999f, 1, 0.99f},    {2.5f, 1, 2.5f}, {0.01f, 0.5f, 0},  // half a cent
+      {0.999f, 1, 0.99f},
+      {2.5f, 1, 2.5f},
+      {0.01f, 0.5f, 0},  // half a cent
       {1.0f, 1.239f, 1.23f},
+      // The amount in cents comes to 99.99500000004: with 0.005 added as the exact decimal it
+      // reaches 100 cents; with 0.005 in single precision it would stay at 99.
+      {0.8018290400505066f, 1.2470862865447998f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.componentDividend);
@@ -279,6 +284,17 @@ TEST(ValueFunds, SumsAreRoundedToSingleAfterEachAddition) {
   yearend::valueFunds(t.game);
   EXPECT_EQ(t.state().outlook(kFast), 0.2f);
   ASSERT_NE(toSingle((1.0 + 4 * static_cast<double>(3e-8f)) / 5), 0.2f);
+}
+
+TEST(ValueFunds, TheAverageIsStoredInSingleBeforeItIsScaled) {
+  TestGame t;
+  t.state().year = 2;
+  // Prices summing to 7: the average 1.4 is 1.39999998 in single, and 2.5 times that falls
+  // just short of 3.5, so the fund is priced 3 (the exact average would give 4).
+  setComponents(t.state(), {Slots{1, 1, 1, 2, 2}, Slots{1, 1, 1, 2, 2}, Slots{1, 1, 1, 2, 2}});
+  t.state().fundFactor[kFast] = 2.5f;
+  yearend::valueFunds(t.game);
+  EXPECT_EQ(t.state().price(kFast), 3);
 }
 
 struct RebaseCase {
