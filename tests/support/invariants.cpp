@@ -6,14 +6,23 @@ namespace bourse::test {
 
 namespace {
 
-bool finite(double x) { return std::isfinite(x); }
-bool whole(double x) { return std::floor(x) == x; }
-
-void check(std::vector<std::string>& faults, bool ok, const std::string& what) {
-  if (!ok) faults.push_back(what);
+bool finite(double x) {
+  return std::isfinite(x);
+}
+bool whole(double x) {
+  return std::floor(x) == x;
 }
 
-std::string at(const char* name, int i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
+// The text of a fault is made only when the rule is broken: the soak checks the state at every
+// key, and building messages for rules that hold would cost more than the game itself.
+template <typename Describe>
+void check(std::vector<std::string>& faults, bool ok, Describe describe) {
+  if (!ok) faults.push_back(describe());
+}
+
+std::string at(const char* name, int i) {
+  return std::string(name) + "[" + std::to_string(i) + "]";
+}
 std::string at(const char* name, int i, int j) {
   return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + ")";
 }
@@ -22,52 +31,62 @@ std::string at(const char* name, int i, int j) {
 
 std::vector<std::string> stateFaults(const GameState& s) {
   std::vector<std::string> faults;
-  check(faults, s.year >= 1 && s.year <= kLastYear, "year " + std::to_string(s.year));
+  check(faults, s.year >= 1 && s.year <= kLastYear,
+        [&] { return std::string("year " + std::to_string(s.year)); });
   check(faults, s.playerCount >= 1 && s.playerCount <= kMaxPlayers,
-        "playerCount " + std::to_string(s.playerCount));
-  check(faults, finite(s.wildness) && finite(s.salary), "wildness or salary not finite");
+        [&] { return std::string("playerCount " + std::to_string(s.playerCount)); });
+  check(faults, finite(s.wildness) && finite(s.salary),
+        [&] { return std::string("wildness or salary not finite"); });
   for (int stock = 1; stock <= kStockCount; ++stock) {
     for (int column = 1; column <= kStockColumns; ++column) {
-      check(faults, finite(s.stockData(stock, column)), at("stockData", stock, column) + " not finite");
+      check(faults, finite(s.stockData(stock, column)),
+            [&] { return std::string(at("stockData", stock, column) + " not finite"); });
     }
     const double price = s.price(stock);
-    check(faults, price >= 0 && whole(price), at("price", stock) + " = " + std::to_string(price));
+    check(faults, price >= 0 && whole(price),
+          [&] { return std::string(at("price", stock) + " = " + std::to_string(price)); });
   }
   for (int year = 1; year <= kLastYear; ++year) {
-    check(faults, finite(s.marketLevel[year]), at("marketLevel", year) + " not finite");
+    check(faults, finite(s.marketLevel[year]),
+          [&] { return std::string(at("marketLevel", year) + " not finite"); });
   }
   for (int fund = kFirstFund; fund <= kLastFund; ++fund) {
     check(faults, finite(s.fundFactor[fund]) && finite(s.fundScaledPrice[fund]),
-          at("fund figures", fund) + " not finite");
+          [&] { return std::string(at("fund figures", fund) + " not finite"); });
     for (int slot = 1; slot <= kFundSlots; ++slot) {
       const int component = s.fundComponent(slot, fund);
-      check(faults, component >= 1 && component <= kCompanyCount,
-            at("fundComponent", slot, fund) + " = " + std::to_string(component));
+      check(faults, component >= 1 && component <= kCompanyCount, [&] {
+        return std::string(at("fundComponent", slot, fund) + " = " + std::to_string(component));
+      });
     }
   }
   for (int p = 1; p <= std::min<int>(s.playerCount, kMaxPlayers); ++p) {
     for (double value : {s.cash[p], s.netAssetValue[p], s.shortCredit[p], s.shortPower[p],
                          s.debtCount[p], s.suspension[p], s.computerLevel[p], s.fundCallMark[p]}) {
-      check(faults, finite(value), at("player figure of", p) + " not finite");
+      check(faults, finite(value),
+            [&] { return std::string(at("player figure of", p) + " not finite"); });
     }
     double creditSum = 0;
     for (int stock = 1; stock <= kStockCount; ++stock) {
       const double shares = s.shares(stock, p);
       check(faults, finite(shares) && whole(shares),
-            at("shares", stock, p) + " = " + std::to_string(shares));
-      for (double value : {s.marginDebt(stock, p), s.averagePrice(stock, p),
-                           s.positionShortCredit(stock, p)}) {
-        check(faults, finite(value), at("holding figure", stock, p) + " not finite");
+            [&] { return std::string(at("shares", stock, p) + " = " + std::to_string(shares)); });
+      for (double value :
+           {s.marginDebt(stock, p), s.averagePrice(stock, p), s.positionShortCredit(stock, p)}) {
+        check(faults, finite(value),
+              [&] { return std::string(at("holding figure", stock, p) + " not finite"); });
       }
-      check(faults, shares != 0 || s.marginDebt(stock, p) == 0,
-            at("marginDebt without shares", stock, p) + " = " +
-                std::to_string(s.marginDebt(stock, p)));
+      check(faults, shares != 0 || s.marginDebt(stock, p) == 0, [&] {
+        return std::string(at("marginDebt without shares", stock, p) + " = " +
+                           std::to_string(s.marginDebt(stock, p)));
+      });
       creditSum += s.positionShortCredit(stock, p);
     }
     const double credit = s.shortCredit[p];
-    check(faults, std::fabs(credit - creditSum) <= 1e-6 * std::max(1.0, std::fabs(credit)),
-          at("shortCredit", p) + " = " + std::to_string(credit) + " but the positions hold " +
-              std::to_string(creditSum));
+    check(faults, std::fabs(credit - creditSum) <= 1e-6 * std::max(1.0, std::fabs(credit)), [&] {
+      return std::string(at("shortCredit", p) + " = " + std::to_string(credit) +
+                         " but the positions hold " + std::to_string(creditSum));
+    });
   }
   return faults;
 }

@@ -1,0 +1,224 @@
+// Whole games played headlessly by a random player, from set-up to the end, with the soundness of
+// the state and the screen checked every time the game waits for the player.
+//
+// The soak player gives plausible answers (small numbers, player numbers, stock numbers, "y" and
+// "n", function keys); the fuzz player gives absurd ones (huge, negative, "1e40", commas, quotes,
+// control characters, stray function keys).  Seeds: BOURSE_SOAK_SEEDS=first-last runs a longer
+// range by hand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "console/scripted_terminal.hpp"
+#include "setup/setup.hpp"
+#include "support/invariants.hpp"
+#include "support/test_game.hpp"
+
+namespace bourse::test {
+namespace {
+
+struct SeedRange {
+  int first;
+  int last;
+};
+
+SeedRange seedRange(SeedRange fallback) {
+  const char* text = std::getenv("BOURSE_SOAK_SEEDS");
+  if (text == nullptr) return fallback;
+  SeedRange range = fallback;
+  if (std::sscanf(text, "%d-%d", &range.first, &range.last) == 1) range.last = range.first;
+  return range;
+}
+
+enum class Style { Plausible, Absurd };
+
+// Makes up the player's answers as the game asks for them, and checks the game at every ask.
+class RandomPlayer {
+ public:
+  RandomPlayer(TestGame& test, unsigned seed, Style style, int answerLimit)
+      : test_(test), rng_(seed), style_(style), answersLeft_(answerLimit) {}
+
+  // The set-up dialogue, answered the way a player would (with an occasional refusal first).
+  void typeSetUp() {
+    const int humans = pick(0, 5);
+    if (chance(0.2)) type("7\n");
+    type(std::to_string(humans) + "\n");
+    for (int p = 1; p <= humans; ++p) {
+      if (chance(0.1)) type("A name far too long\n");
+      static const char* kNames[] = {"Ann", "Fast", "Safe", "Income", "fast", "", "Bob"};
+      type(std::string(kNames[pick(0, 6)]) + "\n");
+    }
+    const bool computer = humans == 0 || chance(0.6);
+    type(computer ? "y\n" : "n\n");
+    if (computer) type(std::to_string(pick(0, 6)) + "\n");
+    type(std::to_string(pick(0, 6)) + "\n");                        // years
+    type(std::to_string(pick(-2, 20)) + "\n");                      // wildness
+    type(std::to_string(chance(0.5) ? 0 : pick(0, 12000)) + "\n");  // salary
+  }
+
+  std::optional<std::string> nextKey() {
+    checkGame();
+    if (pending_.empty()) {
+      if (answersLeft_-- <= 0) return std::nullopt;
+      for (std::string& key : parseKeyScript(style_ == Style::Plausible ? plausible() : absurd())) {
+        pending_.push_back(std::move(key));
+      }
+    }
+    std::string key = std::move(pending_.front());
+    pending_.pop_front();
+    return key;
+  }
+
+  std::vector<std::string> faults;
+  int checksInPlay = 0;
+  int highestYear = 0;
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  void type(const std::string& script) { test_.type(script); }
+
+  void checkGame() {
+    if (!faults.empty()) return;  // the first broken rule is the one worth reading
+    // Set-up and the end-of-game dialogue run on the 40-column screen, before the players exist
+    // or after the play; the rules of a sound game hold from the main screen on.
+    if (test_.console.columns() != 80) return;
+    ++checksInPlay;
+    if (test_.state().year > highestYear) highestYear = test_.state().year;
+    for (const std::string& fault : stateFaults(test_.state())) faults.push_back(fault);
+    for (const std::string& fault : screenFaults(test_.terminal.shownScreen())) {
+      faults.push_back(fault);
+    }
+    if (!faults.empty()) faults.push_back("the screen:\n" + test_.terminal.shownScreenText());
+  }
+
+  std::string plausible() {
+    const double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
+    if (roll < 0.25) {
+      static const char* kKeys[] = {"<F1>", "<F2>", "<F3>", "<F4>", "<F5>",
+                                    "<F5>", "<F5>", "<F6>", "<F7>", "<F8>"};
+      return kKeys[pick(0, 9)];
+    }
+    if (roll < 0.55) return std::to_string(pick(0, 7)) + "\n";        // players, menu choices
+    if (roll < 0.75) return std::to_string(pick(0, 41)) + "\n";       // stocks
+    if (roll < 0.88) return std::to_string(pick(0, 40) * 10) + "\n";  // quantities, dollars
+    if (roll < 0.93) return chance(0.5) ? "y\n" : "n";
+    if (roll < 0.96) return "N";
+    return "\n";
+  }
+
+  std::string absurd() {
+    static const char* kEntries[] = {"\n",
+                                     "-1\n",
+                                     "-32769\n",
+                                     "99999999\n",
+                                     "1e40\n",
+                                     "-1e40\n",
+                                     "1e308\n",
+                                     "1e-40\n",
+                                     "12,5\n",
+                                     "\"a,b\"\n",
+                                     "nan\n",
+                                     "inf\n",
+                                     "0x10\n",
+                                     "1.5.5\n",
+                                     "--3\n",
+                                     ".\n",
+                                     "e5\n",
+                                     "5e\n",
+                                     "\x01\x1b[2J\n",
+                                     "\x7f\x08\n",
+                                     "<Backspace><Backspace>3\n",
+                                     "<Esc>",
+                                     "<F12>",
+                                     "<Up><Down>",
+                                     "<F8>",
+                                     "<F5>",
+                                     "<F2>",
+                                     "y",
+                                     "Y\n"};
+    constexpr int kCount = sizeof(kEntries) / sizeof(kEntries[0]);
+    if (chance(0.1))
+      return std::string(200 + pick(0, 100), static_cast<char>('0' + pick(0, 9))) + "\n";
+    if (chance(0.1)) {
+      std::string bytes;
+      for (int i = pick(1, 6); i > 0; --i) bytes += static_cast<char>(pick(1, 255));
+      return bytes == "<" ? "x" : bytes;
+    }
+    if (chance(0.4)) return std::to_string(pick(-50, 60)) + "\n";
+    return kEntries[pick(0, kCount - 1)];
+  }
+
+  TestGame& test_;
+  std::mt19937 rng_;
+  Style style_;
+  int answersLeft_;
+  std::deque<std::string> pending_;
+};
+
+struct GameOutcome {
+  std::vector<std::string> faults;
+  bool reachedPlay = false;
+  int highestYear = 0;
+};
+
+// Plays one game to its end (quitting, declining an extension, or the answers running out).
+GameOutcome playOneGame(int seed, Style style, int answerLimit) {
+  TestGame test(3600.0 + seed);
+  RandomPlayer player(test, static_cast<unsigned>(seed), style, answerLimit);
+  if (style == Style::Plausible) player.typeSetUp();
+  test.terminal.setAnswerSource([&player] { return player.nextKey(); });
+  try {
+    setup::startUpWithSeed(test.game, seed);
+  } catch (const ProgramExit&) {
+  } catch (const ScriptExhausted&) {
+  } catch (const std::exception& e) {
+    player.faults.push_back(std::string("the game failed: ") + e.what() + "\nthe screen:\n" +
+                            test.terminal.shownScreenText());
+  }
+  GameOutcome outcome{player.faults, player.checksInPlay > 0, player.highestYear};
+  if (outcome.reachedPlay) {
+    for (const std::string& fault : stateFaults(test.state())) outcome.faults.push_back(fault);
+  }
+  return outcome;
+}
+
+void playSeeds(Style style, SeedRange fallback, int answerLimit) {
+  const SeedRange range = seedRange(fallback);
+  int games = 0;
+  int gamesPlayed = 0;
+  int gamesPastFirstYear = 0;
+  for (int seed = range.first; seed <= range.last; ++seed) {
+    const GameOutcome outcome = playOneGame(seed, style, answerLimit);
+    if (!outcome.faults.empty()) {
+      std::string report;
+      for (const std::string& fault : outcome.faults) report += fault + "\n";
+      FAIL() << "seed " << seed << ":\n" << report;
+    }
+    ++games;
+    gamesPlayed += outcome.reachedPlay;
+    gamesPastFirstYear += outcome.highestYear > 1;
+  }
+  // A soak that never gets past the set-up proves nothing: most games must reach the main
+  // screen, and sensible play must see year ends.
+  EXPECT_GE(gamesPlayed * 2, games) << "games that reached the main screen";
+  if (style == Style::Plausible) {
+    EXPECT_GE(gamesPastFirstYear * 2, games) << "games past year 1";
+  }
+}
+
+TEST(Soak, RandomButSensiblePlayKeepsTheGameSound) {
+  playSeeds(Style::Plausible, {1, 120}, 4000);
+}
+
+TEST(Fuzz, AbsurdAnswersAtEveryPromptKeepTheGameSound) {
+  playSeeds(Style::Absurd, {1001, 1080}, 2500);
+}
+
+}  // namespace
+}  // namespace bourse::test
