@@ -91,7 +91,7 @@ void sell(Game& game, int player) {
     blankLine(console);
     console.locate(std::nullopt, 48);
     // Held as a double, so that the all-entry sells exactly the shares held.
-    double count = console.inputNumber("(0 exits)", Precision::Single);
+    double count = console.inputNumber("(0 exits)", Precision::Double);
 
     if (isOddLot(count)) {
       roundLotWarning(game);
@@ -220,7 +220,7 @@ void buyBack(Game& game, int player) {
     lineAt(console, 48, "do you want to buy back");
     blankLine(console);
     console.locate(std::nullopt, 48);
-    const double count = console.inputNumber("(0 exits)", Precision::Single);
+    const double count = console.inputNumber("(0 exits)", Precision::Double);
 
     if (isOddLot(count)) {
       roundLotWarning(game);

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaleCase{"-1 sells every share", 100, 0, "-1", 0, 10000, 0, nullptr},
         SaleCase{"-9.5 sells every share", 30, 0, "-9.5", 0, 6500, 0, nullptr},
         SaleCase{"-1 for a stock not held changes nothing", 0, 0, "-1", 0, 5000, 0, nullptr},
+        SaleCase{"a count beyond single precision is taken exactly", 16777217, 0, "16777217", 0,
+                 5000 + 50.0 * 16777217, 0, nullptr},
         SaleCase{"15 need not be a round lot", 100, 0, "15", 85, 5750, 0, nullptr},
         SaleCase{"5 is an odd lot", 100, 0, "5", 100, 5000, 0, kOddLot},
         SaleCase{"12.5 would leave a fraction of a share", 100, 0, "12.5", 100, 5000, 0, kOddLot},
