@@ -533,6 +533,17 @@ TEST(ForcedSale, NormalFlagValuesAskForThePlayer) {
   }
 }
 
+TEST(ForcedSale, AFundInvestorGetsTheMenu) {
+  // Only the computer player is turned away once the settlement has chosen the player.
+  TradingGame t;
+  t.state().playerName[1] = "Income";
+  holdLong(t, 100, 40);
+  t.type("1" "1\n100\n" "3");
+  trading::closePosition(t.game, 1);
+  EXPECT_EQ(t.state().shares(1, 1), 0);
+  EXPECT_EQ(t.state().cash[1], 10000);
+}
+
 TEST(ForcedSale, SuspendedAndComputerPlayersReturnAtOnce) {
   {
     TradingGame t;
