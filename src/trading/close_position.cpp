@@ -24,13 +24,6 @@ bool isOddLot(double count) {
   return (count > 0 && (count < 10 || !isWholeNumber(count))) || count <= -10;
 }
 
-void writeStockAndPrice(Game& game, int stock) {
-  Console& console = game.console;
-  console.locate(std::nullopt, 48);
-  console.printText(game.state.stockName[stock] + " @");
-  console.printNumber(game.state.price(stock), true);
-}
-
 void refuse(Game& game, std::string_view firstLine, std::string_view secondLine) {
   Console& console = game.console;
   screen::drawMessageWindow(game);

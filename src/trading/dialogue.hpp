@@ -28,6 +28,10 @@ inline int wholeNumber(double entry) {
   return static_cast<int>(std::nearbyint(entry));
 }
 
+// At column 48 of the current row: the stock's name, " @" and its price in the plain number
+// form, ending the row.
+void writeStockAndPrice(Game& game, int stock);
+
 // The stock table as the main screen draws it (heading on row 1, stock s on row s + 1), each
 // stock row in 1 on 3 unless `marked` holds for it, then in the given colours.  Draws over
 // whatever the left panel shows.

@@ -26,13 +26,6 @@ bool isBookableCount(double count) {
   return isRoundLot(count) && count >= 0;
 }
 
-void writeStockAndPrice(Game& game, int stock) {
-  Console& console = game.console;
-  console.locate(std::nullopt, 48);
-  console.printText(game.state.stockName[stock] + " @");
-  console.printNumber(game.state.price(stock), true);
-}
-
 // Buying a stock held short, or shorting one held long, would divide the average price by zero
 // or leave the old position's credit or debt behind: the player must close it first.
 bool refusedForOppositePosition(Game& game, int player, int stock, bool buying) {

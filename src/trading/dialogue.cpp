@@ -1,7 +1,7 @@
+#include "trading/dialogue.hpp"
+
 #include <cstdint>
 #include <string>
-
-#include "trading/dialogue.hpp"
 
 namespace bourse::trading {
 
@@ -37,6 +37,13 @@ void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& mark
     console.locate(std::nullopt, 40);
     console.printUsing("####", {state.price(stock)}, true);
   }
+}
+
+void writeStockAndPrice(Game& game, int stock) {
+  Console& console = game.console;
+  console.locate(std::nullopt, 48);
+  console.printText(game.state.stockName[stock] + " @");
+  console.printNumber(game.state.price(stock), true);
 }
 
 void blankLeftPanel(Game& game) {
