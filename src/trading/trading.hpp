@@ -8,9 +8,15 @@ namespace bourse::trading {
 
 // F2: buy for cash, buy on margin, sell short.
 void openPosition(Game& game);
-// F3: sell, buy back shorts.  When redrawFlag holds a player number on entry, that player is
-// taken without asking (the settlement's forced sale).
+// F3: sell, buy back shorts.  When redrawFlag holds a player number (1 to playerCount) on entry,
+// that player is taken without asking (the settlement's forced sale).
 void closePosition(Game& game);
+// The forced sale for the given player: the same menu, without the player prompt.  The settlement
+// hands the player over here directly, so a quit confirmation declined in between (which sets
+// redrawFlag to 9) cannot turn the forced sale into an ordinary one.  Returns when the player
+// chooses "3) No action now", or at once when he is suspended.  A number outside 1 to playerCount
+// gives the ordinary dialogue with its player prompt.
+void closePosition(Game& game, int forcedPlayer);
 // F4: pay back margin debt.
 void payOffMargin(Game& game);
 // F1: one player's holdings, gains and net asset value.

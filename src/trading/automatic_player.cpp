@@ -1,0 +1,69 @@
+// The guards every action for one player shares: who trades by himself, what he says when a
+// human tries to act for him, and the warning about odd lots.
+#include <array>
+#include <optional>
+
+#include "screen/screen.hpp"
+#include "trading/dialogue.hpp"
+#include "trading/trading.hpp"
+
+namespace bourse::trading {
+
+namespace {
+
+struct Retort {
+  const char* firstLine;
+  const char* secondLine;  // nullptr: a single line
+  double pauseBeforeSecondLine;
+};
+
+constexpr std::array<Retort, 9> kRetorts{{
+    {"I'll trade myself, thanks!", nullptr, 0},
+    {"Mind your own business!", nullptr, 0},
+    {"Trying to cheat, huh?!", "Get lost!", 1.6},
+    {"When it comes to money,", "you'll try anything!", 0},
+    {"Your attitude about MY", "trading needs changing!", 0},
+    {"I think I can handle my", "own affairs, thanks!", 0},
+    {"Do you want me to take", "you to court for cheating?", 0},
+    {"Get your filthy hands off", "my stock certificates!", 0},
+    {"Your masquerade of me did", "not work. Don't try again!", 0},
+}};
+
+}  // namespace
+
+bool isAutomaticPlayer(const Game& game, int player) {
+  const GameState& state = game.state;
+  if (player < 1 || player > kMaxPlayers) return false;
+  if (player == state.playerCount && state.computerLevel[player] != 0) return true;
+  const std::string& name = state.playerName[player];
+  return name == "Fast" || name == "Safe" || name == "Income";
+}
+
+void refuseAutomaticPlayer(Game& game) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  console.locate(4, 50);
+  console.setColor(4, 7);
+  const double k = floorOf(static_cast<double>(console.random()) * 9 + 1);
+  const Retort& retort = kRetorts.at(static_cast<std::size_t>(k) - 1);
+  console.printText(retort.firstLine, true);
+  if (retort.secondLine != nullptr) {
+    if (retort.pauseBeforeSecondLine > 0) console.pause(retort.pauseBeforeSecondLine);
+    lineAt(console, 50, retort.secondLine);
+  }
+  console.pause(3.5);
+}
+
+void roundLotWarning(Game& game) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  console.setColor(15, 4);
+  console.locate(6, 49);
+  console.printText("You must trade in round lots", true);
+  blankLine(console);
+  lineAt(console, 49, "of ten shares.");
+  console.setColor(7, 1);
+  console.pause(2);
+}
+
+}  // namespace bourse::trading

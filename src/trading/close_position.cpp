@@ -1,0 +1,349 @@
+// F3: a player sells shares he holds long or buys back shares he holds short, as often as he
+// likes until he chooses "3) No action now".  The settlement also sends a player here to raise
+// cash (the forced sale): the same menu, without the question which player is meant.
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "screen/screen.hpp"
+#include "trading/dialogue.hpp"
+#include "trading/trading.hpp"
+
+namespace bourse::trading {
+
+namespace {
+
+bool isWholeNumber(double x) {
+  return floorOf(x) == x;
+}
+
+// Only whole counts of ten and more can be closed; an all-entry (between -10 and 0) is not
+// refused here.  A fractional count (12.5) would leave fractional shares, and a count of -10 or
+// less would book a trade of the other direction.
+bool isOddLot(double count) {
+  return (count > 0 && (count < 10 || !isWholeNumber(count))) || count <= -10;
+}
+
+void refuse(Game& game, std::string_view firstLine, std::string_view secondLine) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  console.setColor(15, 4);
+  blankLine(console);
+  console.locate(6, 49);
+  console.printText(firstLine, true);
+  blankLine(console);
+  lineAt(console, 49, secondLine);
+  console.setColor(7, 1);
+  console.pause(2);
+}
+
+void afterTrade(Game& game) {
+  game.console.pause(3);
+  screen::drawStockTable(game);
+}
+
+// The sale dialogue; returns to the menu.
+void sell(Game& game, int player) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  for (;;) {
+    blankLeftPanel(game);
+    drawMarkedStockTable(
+        game, [&](int s) { return state.shares(s, player) > 0; }, 7, 1);
+    screen::drawMessageWindow(game);
+    console.setColor(7);
+    console.locate(5, 48);
+    console.printText("You own the highlighted shares.", true);
+    blankLine(console);
+    lineAt(console, 48, "Which stock # do you want");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    const double stockEntry = console.inputNumber("to sell (0 exits)", Precision::Single);
+    if (stockEntry == 0) {
+      screen::drawStockTable(game);
+      return;
+    }
+    if (stockEntry < 1 || stockEntry > kStockCount) continue;
+    const int stock = wholeNumber(stockEntry);
+    const double price = state.price(stock);
+    double& shares = state.shares(stock, player);
+
+    blankLine(console);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("You own ###########,", {shares});
+    console.printText(" shares.", true);
+    blankLine(console);
+    lineAt(console, 48, "How many shares of");
+    console.setColor(15);
+    blankLine(console);
+    writeStockAndPrice(game, stock);
+    console.setColor(7);
+    blankLine(console);
+    lineAt(console, 48, "do you want to sell?");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    // Held as a double, so that the all-entry sells exactly the shares held.
+    double count = console.inputNumber("(0 exits)", Precision::Double);
+
+    if (isOddLot(count)) {
+      roundLotWarning(game);
+      continue;
+    }
+    if (count > -10 && count < 0) count = shares > 0 ? shares : 0;  // everything held
+    if (count == 0) {
+      screen::drawMessageWindow(game);
+      screen::drawStockTable(game);
+      return;
+    }
+    if (count > shares) {
+      refuse(game, "You do not have that many", "shares of " + state.stockName[stock]);
+      continue;
+    }
+
+    // The margin debt that belongs to the sold shares is repaid from the proceeds; the rest of
+    // the debt is kept in whole dollars.  Selling every share repays the whole debt, and no sale
+    // leaves a debt below 0 (which would be money out of nothing).
+    const double change = count;
+    double& marginDebt = state.marginDebt(stock, player);
+    state.cash[player] += price * change;
+    if (change == shares) {
+      state.cash[player] -= marginDebt;
+      marginDebt = 0;
+    } else {
+      state.cash[player] -= marginDebt * change / shares;
+      marginDebt = floorOf(marginDebt - marginDebt * change / shares);
+      if (marginDebt < 0) marginDebt = 0;
+    }
+    shares -= change;
+    if (shares == 0) state.averagePrice(stock, player) = 0;
+
+    screen::drawMessageWindow(game);
+    console.locate(3, 48);
+    console.setColor(12);
+    console.printUsing("You sold ###########,", {change});
+    console.printText(" shares", true);
+    blankLine(console);
+    lineAt(console, 48, "of " + state.stockName[stock] + " for");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("$#################.", {toSingle(price * change)}, true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printText("You now own");
+    console.printNumber(shares, true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("shares worth $##############,", {shares * price}, true);
+    screen::drawAssetsBox(game);
+
+    afterTrade(game);
+    return;
+  }
+}
+
+// How many shares the all-entry of a buy-back takes, for a stock held short; 0 when nothing is
+// to be bought.
+double mostSharesToBuyBack(const GameState& state, int player, int stock) {
+  const double price = state.price(stock);
+  const double cash = state.cash[player];
+  const double shares = state.shares(stock, player);
+  const double position = std::abs(shares);
+
+  if (cash < shares * price) {
+    // Cash below minus the value of the position: the most round lots that cash and the whole
+    // short credit pay for, at most the whole position.
+    double lots = position;
+    if (price != 0) {
+      lots = 10 * floorOf((cash + state.shortCredit[player]) / (price * 10));
+      if (lots > position) lots = position;
+    }
+    return lots < 10 ? 0 : lots;
+  }
+
+  // The net cost of a share is its price less the credit it frees, in whole dollars.
+  const double netCost = floorOf(price - state.positionShortCredit(stock, player) / position + 0.5);
+  double lots = position;
+  if (lots * netCost < cash) return lots;
+  if (netCost * 10 < cash) lots = 10 * floorOf(cash / (netCost * 10));
+  return lots;
+}
+
+// The buy-back dialogue; returns to the menu.
+void buyBack(Game& game, int player) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  for (;;) {
+    blankLeftPanel(game);
+    drawMarkedStockTable(
+        game, [&](int s) { return state.shares(s, player) < 0; }, 1, 7);
+    screen::drawMessageWindow(game);
+    console.setColor(7);
+    console.locate(5, 48);
+    console.printText("You are short the highlighted", true);
+    lineAt(console, 48, "shares.");
+    blankLine(console);
+    lineAt(console, 48, "Which stock # do you want");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    const double stockEntry = console.inputNumber("to buy back (0 exits)", Precision::Single);
+    if (stockEntry == 0) {
+      screen::drawMessageWindow(game);
+      screen::drawStockTable(game);
+      return;
+    }
+    if (stockEntry < 1 || stockEntry > kStockCount) continue;
+    const int stock = wholeNumber(stockEntry);
+    const double price = state.price(stock);
+    double& shares = state.shares(stock, player);
+
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("You are short #############,", {std::abs(shares)}, true);
+    lineAt(console, 50, " shares.");
+    blankLine(console);
+    lineAt(console, 48, "How many shares of");
+    console.setColor(15);
+    blankLine(console);
+    writeStockAndPrice(game, stock);
+    console.setColor(7);
+    blankLine(console);
+    lineAt(console, 48, "do you want to buy back");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    const double count = console.inputNumber("(0 exits)", Precision::Double);
+
+    if (isOddLot(count)) {
+      roundLotWarning(game);
+      continue;
+    }
+    if (count == 0) {
+      screen::drawMessageWindow(game);
+      screen::drawStockTable(game);
+      return;
+    }
+    if (count > 0 && count > std::abs(shares)) {
+      refuse(game, "You are not short that many", "shares of " + state.stockName[stock] + ".");
+      continue;
+    }
+    double bought = count;
+    if (count > -10 && count < 0) {
+      bought = shares < 0 ? mostSharesToBuyBack(state, player, stock) : 0;
+      if (bought == 0) {
+        screen::drawMessageWindow(game);
+        screen::drawStockTable(game);
+        return;
+      }
+    } else if (shares > 0) {
+      continue;  // a long holding: nothing to buy back
+    }
+
+    // The cash test counts the player's whole short credit as money on hand.
+    if (bought * price > state.cash[player] + state.shortCredit[player]) {
+      refuse(game, "You do not have enough", "cash for that!");
+      continue;
+    }
+
+    // The bought-back shares free their part of the position's short credit.
+    double& positionShortCredit = state.positionShortCredit(stock, player);
+    const double released = positionShortCredit * bought / std::abs(shares);
+    state.cash[player] = state.cash[player] - price * bought + released;
+    shares += bought;
+    state.shortCredit[player] -= released;
+    positionShortCredit -= released;
+    if (shares == 0) state.averagePrice(stock, player) = 0;
+
+    screen::drawMessageWindow(game);
+    console.locate(3, 48);
+    console.setColor(12);
+    console.printUsing("You bought back ############,", {toSingle(bought)}, true);
+    blankLine(console);
+    lineAt(console, 48, "shares of " + state.stockName[stock] + ".");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("You are now short ############,", {-shares}, true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("shares worth $##############,", {-shares * price}, true);
+    screen::updateNetAssets(game);
+    screen::drawAssetsBox(game);
+
+    afterTrade(game);
+    return;
+  }
+}
+
+// The menu, for a player already chosen; returns when he chooses "3" or may not trade.
+void closingMenu(Game& game, int player) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  for (;;) {
+    screen::drawMessageWindow(game);
+    console.locate(5, 48);
+    console.setColor(3);
+    if (state.suspension[player] > 0) {
+      console.printText("You have been suspended", true);
+      lineAt(console, 50, "from trading.");
+      console.pause(2.5);
+      return;
+    }
+    // The forced sale does not ask the player prompt's question, so ask it here.
+    if (player == state.playerCount && state.computerLevel[state.playerCount] != 0) {
+      refuseAutomaticPlayer(game);
+      return;
+    }
+    console.printText(state.playerName[player] + ", do you want to:", true);
+    blankLine(console);
+    lineAt(console, 55, "1) Sell");
+    blankLine(console);
+    lineAt(console, 55, "2) Buy back shorts");
+    blankLine(console);
+    lineAt(console, 55, "3) No action now");
+
+    std::string key;
+    while (key != "1" && key != "2" && key != "3") key = console.waitKey();
+    if (key == "3") {
+      screen::drawMessageWindow(game);
+      return;
+    }
+    if (key == "1") sell(game, player);
+    if (key == "2") buyBack(game, player);
+  }
+}
+
+}  // namespace
+
+void closePosition(Game& game) {
+  closePosition(game, game.state.redrawFlag);
+}
+
+void closePosition(Game& game, int forcedPlayer) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  console.setColor(7, 1);
+  console.locate(5, 49);
+  if (forcedPlayer >= 1 && forcedPlayer <= state.playerCount) {
+    blankLeftPanel(game);
+    screen::drawStockTable(game);
+    closingMenu(game, forcedPlayer);
+    return;
+  }
+
+  console.printText("Which Player # wants to", true);
+  console.locate(std::nullopt, 49);
+  const double entry = console.inputNumber("close a position", Precision::Single);
+  if (entry < 1 || entry > state.playerCount) {
+    screen::drawMessageWindow(game);
+    return;
+  }
+  const int player = wholeNumber(entry);
+  if (isAutomaticPlayer(game, player)) {
+    refuseAutomaticPlayer(game);
+    return;
+  }
+  closingMenu(game, player);
+}
+
+}  // namespace bourse::trading

@@ -1,0 +1,44 @@
+// Small pieces the trading dialogues share: line placement in the message window, the whole
+// number of an entry, and the stock table with a player's holdings marked.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "game.hpp"
+
+namespace bourse::trading {
+
+// One empty line end: the cursor moves one row down.
+inline void blankLine(Console& console) {
+  console.printText("", true);
+}
+
+// The text at the given column of the current row, ending the row.
+inline void lineAt(Console& console, int column, std::string_view text) {
+  console.locate(std::nullopt, column);
+  console.printText(text, true);
+}
+
+// An entry used as a player or stock number: rounded half to even.  The callers test the range
+// of the entry first, so the result is always a valid number.
+inline int wholeNumber(double entry) {
+  return static_cast<int>(std::nearbyint(entry));
+}
+
+// At column 48 of the current row: the stock's name, " @" and its price in the plain number
+// form, ending the row.
+void writeStockAndPrice(Game& game, int stock);
+
+// The stock table as the main screen draws it (heading on row 1, stock s on row s + 1), each
+// stock row in 1 on 3 unless `marked` holds for it, then in the given colours.  Draws over
+// whatever the left panel shows.
+void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& marked,
+                          int markedForeground, int markedBackground);
+
+// Rows 1 to 41 of the left panel blanked in 1 on 3.
+void blankLeftPanel(Game& game);
+
+}  // namespace bourse::trading

@@ -1,0 +1,323 @@
+// F2: a player buys for cash, buys on margin or sells short, in round lots of ten shares, as
+// often as he likes until he chooses "4) No trade now".
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "screen/screen.hpp"
+#include "trading/dialogue.hpp"
+#include "trading/trading.hpp"
+
+namespace bourse::trading {
+
+namespace {
+
+constexpr int kCashPurchase = 1;
+constexpr int kMarginPurchase = 2;
+
+bool isRoundLot(double count) {
+  return floorOf(count / 10) == count / 10;
+}
+
+// A count the bookings can take: a positive multiple of ten.  A count of -10 or less (typed, or
+// a short-sale maximum that comes out negative) would book a trade of the other direction, so it
+// is refused like an odd lot.
+bool isBookableCount(double count) {
+  return isRoundLot(count) && count >= 0;
+}
+
+// Buying a stock held short, or shorting one held long, would divide the average price by zero
+// or leave the old position's credit or debt behind: the player must close it first.
+bool refusedForOppositePosition(Game& game, int player, int stock, bool buying) {
+  const double held = game.state.shares(stock, player);
+  const bool opposite = buying ? held < 0 : held > 0;
+  if (!opposite) return false;
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  console.setColor(15, 4);
+  if (held < 0) {
+    console.locate(5, 48);
+    console.printText("Close your short position", true);
+    console.locate(6, 50);
+    console.printText("first.", true);
+  } else {
+    console.locate(5, 48);
+    console.printText("Sell your shares of this", true);
+    console.locate(6, 50);
+    console.printText("stock first.", true);
+  }
+  console.pause(2);
+  console.setColor(7, 1);
+  return true;
+}
+
+// One purchase dialogue, for cash (mode 1) or on margin (mode 2); returns to the trade menu.
+void purchase(Game& game, int player, int mode) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  for (;;) {
+    screen::drawMessageWindow(game);
+    console.setColor(7);
+    console.locate(3, 48);
+    console.printText(state.playerName[player], true);
+    console.locate(5, 48);
+    console.printText("Which stock # do you want", true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    const double stockEntry = console.inputNumber("to buy (0 exits)", Precision::Single);
+    if (stockEntry < 0 || stockEntry > kStockCount) continue;
+    const int stock = wholeNumber(stockEntry);
+    if (stock == 0) return;
+
+    const double price = state.price(stock);
+    if (price < 1) {
+      blankLine(console);
+      console.setColor(15, 4);
+      lineAt(console, 48, "That stock is bankrupt!");
+      lineAt(console, 48, "You cannot purchase it.");
+      console.pause(2);
+      continue;
+    }
+    if (mode == kMarginPurchase && price < 10) {
+      blankLine(console);
+      console.setColor(15, 4);
+      lineAt(console, 48, "You cannot purchase stock");
+      lineAt(console, 48, "below 10 on margin.");
+      console.pause(2);
+      continue;
+    }
+    if (refusedForOppositePosition(game, player, stock, true)) return;
+
+    blankLine(console);
+    blankLine(console);
+    lineAt(console, 48, "How many shares of");
+    console.setColor(15);
+    blankLine(console);
+    writeStockAndPrice(game, stock);
+    console.setColor(7);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    double count = console.inputNumber("do you want (0 exits)", Precision::Double);
+    if (count == 0) {
+      screen::drawMessageWindow(game);
+      return;
+    }
+
+    // A count between -10 and 0 asks for as many round lots as the cash pays for.
+    if (count > -10 && count < 0) {
+      if (price * 10 < state.cash[player]) {
+        count = floorOf(state.cash[player] * mode / (price * 10)) * 10;
+      } else {
+        count = 1'000'000;  // more than the cash pays for: the cash test refuses it
+      }
+    }
+
+    if (count > 0 && state.cash[player] < price * count / mode) {
+      screen::drawMessageWindow(game);
+      console.setColor(15, 4);
+      console.locate(6, 48);
+      console.printText("You do not have enough", true);
+      blankLine(console);
+      lineAt(console, 48, "cash for that many shares!");
+      console.setColor(7, 1);
+      console.pause(2);
+      continue;
+    }
+    if (!isBookableCount(count)) {
+      roundLotWarning(game);
+      continue;
+    }
+
+    double& shares = state.shares(stock, player);
+    double& averagePrice = state.averagePrice(stock, player);
+    averagePrice = averagePrice * std::abs(shares) + price * std::abs(count);
+    shares = floorOf(shares + count + 0.1);
+    averagePrice = averagePrice / std::abs(shares);
+    state.cash[player] = state.cash[player] - price * count / mode;
+    if (mode == kMarginPurchase) {
+      state.marginDebt(stock, player) = state.marginDebt(stock, player) + price * count / 2;
+    }
+
+    screen::drawMessageWindow(game);
+    console.locate(3, 48);
+    console.printText(state.playerName[player], true);
+    console.locate(5, 48);
+    console.setColor(12);
+    console.printUsing("You bought #######,", {count});
+    console.printText(" shares", true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printText("of " + state.stockName[stock]);
+    if (mode == kMarginPurchase) {
+      blankLine(console);
+      console.locate(std::nullopt, 50);
+      console.setColor(14);
+      console.printText("on margin");
+    }
+    console.setColor(12);
+    console.printText(".", true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("You now own ############,", {shares}, true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("shares worth $##############,", {shares * price}, true);
+
+    screen::drawAssetsBox(game);
+    console.pause(3);
+    return;
+  }
+}
+
+// One short-sale dialogue; returns to the trade menu.
+void shortSale(Game& game, int player) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  for (;;) {
+    screen::drawMessageWindow(game);
+    console.setColor(7);
+    console.locate(3, 48);
+    console.printText(state.playerName[player], true);
+    console.locate(5, 48);
+    console.printText("Which stock # do you want", true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    const double stockEntry = console.inputNumber("to short (0 exits)", Precision::Single);
+    if (stockEntry == 0) return;
+    if (stockEntry < 1 || stockEntry > kStockCount) continue;
+    const int stock = wholeNumber(stockEntry);
+    // Bankrupt and cheap stocks may be shorted.
+    if (refusedForOppositePosition(game, player, stock, false)) return;
+
+    const double price = state.price(stock);
+    blankLine(console);
+    blankLine(console);
+    lineAt(console, 48, "How many shares of");
+    console.setColor(15);
+    blankLine(console);
+    writeStockAndPrice(game, stock);
+    console.setColor(7);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    double count = console.inputNumber("do you want to short", Precision::Double);
+    if (count == 0) {
+      screen::drawMessageWindow(game);
+      return;
+    }
+
+    // A count between -10 and 0 asks for as many round lots as the short power allows.  The
+    // most of a stock priced 0 cannot be worked out: asked again like an odd lot.
+    if (count > -10 && count < 0) {
+      if (price <= 0) {
+        roundLotWarning(game);
+        continue;
+      }
+      count = floorOf((state.shortPower[player] / price + 0.1) / 10) * 10;
+    }
+
+    if (!isBookableCount(count)) {
+      roundLotWarning(game);
+      continue;
+    }
+    if (count == 0 || (count > 0 && state.shortPower[player] < price * count)) {
+      screen::drawMessageWindow(game);
+      console.setColor(15, 4);
+      console.locate(6, 49);
+      console.printText("You do not have enough short", true);
+      blankLine(console);
+      lineAt(console, 49, "credit for that many shares!");
+      console.setColor(7, 1);
+      console.pause(2);
+      continue;
+    }
+
+    // Half the proceeds go to cash, half are held back as the position's short credit.
+    const double change = -count;
+    double& shares = state.shares(stock, player);
+    double& averagePrice = state.averagePrice(stock, player);
+    averagePrice = averagePrice * std::abs(shares) + price * std::abs(change);
+    shares = shares + change;
+    averagePrice = averagePrice / std::abs(shares);
+    state.shortPower[player] = state.shortPower[player] - price * count;
+    state.cash[player] = state.cash[player] + price * count / 2;
+    state.shortCredit[player] = state.shortCredit[player] + price * count / 2;
+    state.positionShortCredit(stock, player) =
+        state.positionShortCredit(stock, player) + price * count / 2;
+
+    screen::drawMessageWindow(game);
+    console.locate(3, 48);
+    console.printText(state.playerName[player], true);
+    console.locate(5, 48);
+    console.setColor(12);
+    console.printUsing("You shorted ##########,", {count});
+    console.printText(" shares", true);
+    blankLine(console);
+    lineAt(console, 48, "of " + state.stockName[stock] + ".");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("You are now short ############,", {-shares}, true);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("shares worth $##############,", {-(shares * price)}, true);
+
+    screen::drawAssetsBox(game);
+    console.pause(3);
+    return;
+  }
+}
+
+}  // namespace
+
+void openPosition(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  console.setColor(7, 1);
+  console.locate(5, 49);
+  console.printText("Which Player # wants to", true);
+  console.locate(6, 49);
+  const double entry = console.inputNumber("take an opening position", Precision::Single);
+  if (entry < 1 || entry > state.playerCount) {
+    screen::drawMessageWindow(game);
+    return;
+  }
+  const int player = wholeNumber(entry);
+  if (isAutomaticPlayer(game, player)) {
+    refuseAutomaticPlayer(game);
+    return;
+  }
+
+  for (;;) {
+    screen::drawMessageWindow(game);
+    console.locate(5, 48);
+    console.setColor(3);
+    if (state.suspension[player] > 0) {
+      console.locate(5, 48);
+      console.printText("You have been suspended", true);
+      console.locate(6, 50);
+      console.printText("from trading.", true);
+      console.pause(2.5);
+      return;
+    }
+    console.printText(state.playerName[player] + ", do you want to:", true);
+    console.locate(7, 55);
+    console.printText("1) Buy", true);
+    console.locate(9, 55);
+    console.printText("2) Buy on margin", true);
+    console.locate(11, 55);
+    console.printText("3) Short", true);
+    console.locate(13, 55);
+    console.printText("4) No trade now", true);
+
+    std::string key;
+    while (key != "1" && key != "2" && key != "3" && key != "4") key = console.waitKey();
+    if (key == "4") {
+      screen::drawMessageWindow(game);
+      return;
+    }
+    if (key == "1") purchase(game, player, kCashPurchase);
+    if (key == "2") purchase(game, player, kMarginPurchase);
+    if (key == "3") shortSale(game, player);
+  }
+}
+
+}  // namespace bourse::trading

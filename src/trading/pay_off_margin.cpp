@@ -1,0 +1,124 @@
+// F4: a player pays back from his cash part or all of the margin debt of one holding.  Any
+// player may be chosen, the automatic and the suspended ones included.
+#include <optional>
+
+#include "screen/screen.hpp"
+#include "trading/dialogue.hpp"
+#include "trading/trading.hpp"
+
+namespace bourse::trading {
+
+void payOffMargin(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  console.setColor(7, 1);
+  console.locate(5, 49);
+  console.printText("Which Player # wants to", true);
+  console.locate(std::nullopt, 49);
+  const double entry = console.inputNumber("pay some margin debt", Precision::Single);
+  if (entry < 1 || entry > state.playerCount) {
+    screen::drawMessageWindow(game);
+    return;
+  }
+  const int player = wholeNumber(entry);
+
+  for (;;) {
+    // The left panel is drawn over, not blanked: the table covers it row by row.
+    drawMarkedStockTable(
+        game, [&](int s) { return state.marginDebt(s, player) > 0; }, 7, 1);
+    bool anyDebt = false;
+    for (int s = 1; s <= kStockCount; ++s) anyDebt = anyDebt || state.marginDebt(s, player) > 0;
+    screen::drawMessageWindow(game);
+
+    if (!anyDebt) {
+      console.setColor(15, 4);
+      console.locate(5, 48);
+      console.printText("You do not have any", true);
+      lineAt(console, 48, "margin debt.");
+      console.pause(5);
+      return;
+    }
+
+    console.setColor(7);
+    console.locate(5, 48);
+    console.printText("You have margin on the", true);
+    blankLine(console);
+    lineAt(console, 48, "highlighted shares.");
+    blankLine(console);
+    lineAt(console, 48, "On which stock # do you");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    const double stockEntry = console.inputNumber("want to pay off margin", Precision::Single);
+    if (stockEntry == 0) {
+      screen::drawMessageWindow(game);
+      return;
+    }
+    if (stockEntry < 1 || stockEntry > kStockCount) continue;
+    const int stock = wholeNumber(stockEntry);
+    double& marginDebt = state.marginDebt(stock, player);
+
+    blankLine(console);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("You owe $############,", {marginDebt}, true);
+    blankLine(console);
+    lineAt(console, 48, "on this stock.  How much");
+    blankLine(console);
+    lineAt(console, 48, "margin do you want to pay");
+    console.setColor(7);
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    const double amountEntry = console.inputNumber("back", Precision::Single);
+
+    if (amountEntry == 0 || amountEntry < -9) {
+      screen::drawMessageWindow(game);
+      return;
+    }
+    if (amountEntry > marginDebt) {
+      screen::drawMessageWindow(game);
+      console.setColor(15, 4);
+      blankLine(console);
+      console.locate(6, 49);
+      console.printText("You do not owe that much!", true);
+      console.setColor(7, 1);
+      console.pause(2);
+      continue;
+    }
+
+    double amount = amountEntry;
+    if (amountEntry < 0) {
+      // Everything owed, or the whole dollars of cash when the debt is larger.  Held as a
+      // double, so that paying everything leaves a debt of exactly 0.  With cash below 0 there
+      // is nothing to pay with: the entry ends the action like 0.
+      if (state.cash[player] < 0) {
+        screen::drawMessageWindow(game);
+        return;
+      }
+      amount = marginDebt;
+      if (marginDebt > state.cash[player]) amount = floorOf(state.cash[player]);
+    }
+
+    state.cash[player] -= amount;
+    marginDebt -= amount;
+
+    screen::drawMessageWindow(game);
+    console.locate(3, 48);
+    console.setColor(12);
+    console.printUsing("You paid $###########,", {amount});
+    console.printText(".", true);
+    blankLine(console);
+    lineAt(console, 48, "You now have a margin debt");
+    blankLine(console);
+    console.locate(std::nullopt, 48);
+    console.printUsing("of $############,", {marginDebt}, true);
+    blankLine(console);
+    lineAt(console, 48, "on " + state.stockName[stock] + ".");
+    screen::updateNetAssets(game);
+    screen::drawAssetsBox(game);
+
+    console.pause(5);
+    return;
+  }
+}
+
+}  // namespace bourse::trading

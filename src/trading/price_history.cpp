@@ -1,0 +1,79 @@
+// F7: the recorded price of one stock for every year so far, beside the market level and the
+// interest rate, in a frame over the left panel; years 1 to 35 on a first page, 36 on a second.
+#include <cstdint>
+#include <optional>
+
+#include "screen/screen.hpp"
+#include "trading/dialogue.hpp"
+#include "trading/trading.hpp"
+
+namespace bourse::trading {
+
+namespace {
+
+constexpr int kFirstPageLastYear = 35;
+
+void startPage(Game& game, int stock) {
+  Console& console = game.console;
+  screen::drawHistoryFrame(game);
+  console.locate(2, 13);
+  console.setColor(4);
+  console.printText(game.state.stockName[stock], true);
+  blankLine(console);
+  console.locate(std::nullopt, 2);
+  console.setColor(15, 0);
+  console.printText("   Year     Price    Market    Int. Rate  ", true);
+  blankLine(console);
+}
+
+// The prompts sit at row 22 from column 57, in the message window beside the frame.
+void waitAtPageEnd(Console& console, std::string_view prompt, bool endOfLine) {
+  console.setColor(4, 0);
+  console.locate(22, 57);
+  console.printText(prompt, endOfLine);
+  console.waitKey();
+}
+
+}  // namespace
+
+void showPriceHistory(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  console.setColor(7, 1);
+  console.locate(5, 49);
+  console.printText("For which stock # would you", true);
+  console.locate(std::nullopt, 49);
+  const double entry = console.inputNumber("like a history", Precision::Single);
+  if (entry < 1 || entry > kStockCount) {
+    screen::drawMessageWindow(game);
+    return;
+  }
+  const int stock = wholeNumber(entry);
+
+  for (int year = 1; year <= state.year; ++year) {
+    if (year == 1 || year == kFirstPageLastYear + 1) startPage(game, stock);
+    console.setColor(6, 7);
+    console.locate(std::nullopt, 6);
+    console.printUsing("##", {static_cast<std::int16_t>(year)});
+    console.locate(std::nullopt, 15);
+    console.printUsing("###", {state.priceHistory(stock, year)});
+    console.locate(std::nullopt, 23);
+    console.printUsing("#####", {state.marketLevel[year]});
+    console.locate(std::nullopt, 36);
+    console.printUsing("##%", {state.interestRate[year]}, true);
+    if (year % 5 == 0 && year != kFirstPageLastYear) {
+      lineAt(console, 2, "- - - - - - - - - - - - - - - - - - - - -");
+    }
+    if (year == kFirstPageLastYear) {
+      blankLine(console);
+      waitAtPageEnd(console, "Press any Key", false);
+      console.setColor(1, 1);
+      console.locate(22, 57);
+      console.printText("             ");
+    }
+  }
+
+  waitAtPageEnd(console, "Press any Key.", true);
+}
+
+}  // namespace bourse::trading
