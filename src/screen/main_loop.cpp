@@ -28,7 +28,7 @@ void endTheYear(Game& game) {
 const std::array<ActionKey, 8> kActionKeys = {{
     {1, "F1-Port", trading::showPortfolio, true},
     {2, "F2-Open", trading::openPosition, true},
-    {3, "F3-Close", trading::closePosition, true},
+    {3, "F3-Close", [](Game& game) { trading::closePosition(game); }, true},
     {4, "F4-Margin", trading::payOffMargin, true},
     {5, "F5-Next Year", endTheYear, true},
     {6, "F6-Analysis", analyst::runAnalystOffice, true},

@@ -259,12 +259,13 @@ void coverMarginCall(Game& game, int player) {
     lineAt(c, 47, "and raise cash above zero.");
     screen::drawAssetsBox(game);
     c.pause(4.5);
-    // The forced sale: the closing dialogue takes the player from the flag without asking.
+    // The forced sale: the player is handed over, not asked for.  The flag still carries the
+    // player's number while the sale runs, as it always has.
     s.redrawFlag = static_cast<std::int16_t>(player);
     if (isComputerPlayer(s, player)) {
       computer::computerClosePositions(game);
     } else {
-      trading::closePosition(game);
+      trading::closePosition(game, player);
     }
     s.redrawFlag = 0;
     s.fundCallMark[player] = kFundCallMarked;

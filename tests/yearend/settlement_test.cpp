@@ -216,6 +216,7 @@ TEST_P(ShortCalls, CashPaysTheCreditUpToHalfTheValue) {
   holdShort(s, 9, 2, c.shares, c.average);
   s.cash[2] = c.cash;
   const double credit = s.positionShortCredit(9, 2);
+  g.type("33");  // a player sent to sell (and sent again by a fund call) sells nothing
   yearend::settleAccounts(g.game);
   EXPECT_EQ(s.cash[2], c.cash - c.call) << c.what;
   EXPECT_EQ(s.positionShortCredit(9, 2), credit + c.call) << c.what;
@@ -256,18 +257,25 @@ TEST(Settlement, AShortCallThatCannotBePaidAsksForASaleBelowTheAmount) {
   s.price(9) = 31;
   holdShort(s, 9, 2, 100, 20);
   s.cash[2] = 100;  // the call of 550 leaves -450
+  g.type("33");     // both forced sales: "3) No action now"
   yearend::settleAccounts(g.game);
   EXPECT_TRUE(g.wasShown("You will have to sell stock"));
-  // The fund call that follows is the last window; its lines stand where the window says.
-  EXPECT_EQ(g.textAt(3, 49, 26), "Insufficient Fund Call for");
-  EXPECT_EQ(g.textAt(5, 63, 3), "Bob");
-  EXPECT_EQ(g.textAt(7, 47, 22), "Your cash position has");
-  EXPECT_EQ(g.textAt(8, 49, 28), "fallen into a debt position.");
-  EXPECT_EQ(g.textAt(9, 49, 28), "You must raise it above zero");
-  EXPECT_EQ(g.textAt(10, 49, 21), "from $          -450.");
-  EXPECT_EQ(g.textAt(12, 49, 27), "You will have to sell stock");
-  EXPECT_EQ(g.textAt(13, 47, 24), "to cover the margin call");
-  EXPECT_EQ(g.textAt(14, 47, 26), "and raise cash above zero.");
+  // The fund call that follows is the last window (the sale dialogue clears it afterwards); its
+  // lines stand where the window says.
+  const int shot = g.lastShown("Insufficient Fund Call for");
+  ASSERT_GE(shot, 0);
+  const auto at = [&](int row, int column, int length) {
+    return g.shownTextAt(shot, row, column, length);
+  };
+  EXPECT_EQ(at(3, 49, 26), "Insufficient Fund Call for");
+  EXPECT_EQ(at(5, 63, 3), "Bob");
+  EXPECT_EQ(at(7, 47, 22), "Your cash position has");
+  EXPECT_EQ(at(8, 49, 28), "fallen into a debt position.");
+  EXPECT_EQ(at(9, 49, 28), "You must raise it above zero");
+  EXPECT_EQ(at(10, 49, 21), "from $          -450.");
+  EXPECT_EQ(at(12, 49, 27), "You will have to sell stock");
+  EXPECT_EQ(at(13, 47, 24), "to cover the margin call");
+  EXPECT_EQ(at(14, 47, 26), "and raise cash above zero.");
   EXPECT_EQ(s.debtCount[2], 1);
   EXPECT_EQ(s.debtCount[1], 0);
 }
@@ -302,6 +310,7 @@ TEST_P(Cover, WhatFollowsACallDependsOnTheCashLeft) {
   setUp(g);
   GameState& s = g.state();
   s.cash[1] = c.cash;
+  g.type("3");  // if sent to sell: "3) No action now"
   yearend::coverMarginCall(g.game, 1);
   EXPECT_EQ(g.wasShown("You had enough cash to cover"), c.enough) << c.what;
   EXPECT_EQ(g.wasShown("You will have to sell stock"), c.mustSell) << c.what;
@@ -360,6 +369,7 @@ TEST(Settlement, APlayerStillInDebtAfterTheForcedSaleGetsAFundCallAndAnOffence) 
   s.price(8) = 30;
   holdLong(s, 8, 1, 100, 50, 2500);
   s.cash[1] = 100;  // the call of 1,000 leaves -900; the sale dialogue raises nothing here
+  g.type("33");
   yearend::settleAccounts(g.game);
   const int call = g.firstShown("Margin Call for");
   const int fundCall = g.firstShown("Insufficient Fund Call for");
@@ -399,6 +409,7 @@ TEST_P(Suspensions, CountedDownBeforeTheCallsAndBarringTheFundCall) {
   s.price(8) = 30;
   holdLong(s, 8, 1, 100, 50, 2500);
   s.cash[1] = 100;
+  g.type("33");  // the forced sales, where the player may trade, sell nothing
   yearend::settleAccounts(g.game);
   EXPECT_EQ(s.suspension[1], c.after);
   EXPECT_EQ(g.wasShown("Insufficient Fund Call for"), c.fundCall);

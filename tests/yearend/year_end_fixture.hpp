@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,8 +26,10 @@ class RecordingTerminal : public ScriptedTerminal {
                bool cursorVisible) override {
     ScriptedTerminal::present(grid, cursorRow, cursorColumn, cursorVisible);
     shown.push_back(shownScreenText());
+    grids.push_back(grid);
   }
   std::vector<std::string> shown;
+  std::vector<ScreenGrid> grids;  // the same screens, cell by cell
 };
 
 struct YearEndGame {
@@ -52,6 +55,22 @@ struct YearEndGame {
     return -1;
   }
   bool wasShown(std::string_view text) const { return firstShown(text) >= 0; }
+  // The last screen shown that holds the text; -1 when none did.
+  int lastShown(std::string_view text) const {
+    for (std::size_t i = terminal.shown.size(); i-- > 0;) {
+      if (terminal.shown[i].find(text) != std::string::npos) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // `length` characters from row, column of a screen shown earlier; plain characters only.
+  std::string shownTextAt(int shot, int row, int column, int length) const {
+    const ScreenGrid& grid = terminal.grids.at(static_cast<std::size_t>(shot));
+    std::string text;
+    for (int c = column; c < column + length && c <= grid.columns(); ++c) {
+      text += static_cast<char>(grid.at(row, c).character);
+    }
+    return text;
+  }
   bool screenHas(std::string_view text) const {
     for (int r = 1; r <= console.rows(); ++r) {
       if (console.rowText(r).find(text) != std::string::npos) return true;
