@@ -70,12 +70,10 @@ void playWizard(ComputerTurn& turn) {
   GameState& state = turn.state;
   const int x = turn.player;
   if (state.shortPower[x] > 1000) {
-    for (;;) {
-      const double before = state.shortPower[x];
-      if (!runShortSearch(turn)) break;
-      // Another round while the short power lasts.  A sale that left the short power where it
-      // was (too small to tell in the figures) would start the same search for ever.
-      if (!(state.shortPower[x] > 1000 && state.shortPower[x] < before)) break;
+    // Another round while the short power lasts, as the assets box reckons it after each sale.
+    // Every sale adds to a short position, so the reckoned short power comes down in the end
+    // even where the single-precision sums do not show one sale on its own.
+    while (runShortSearch(turn) && state.shortPower[x] > 1000) {
     }
     runDividendSearch(turn);
   }

@@ -62,6 +62,35 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerLasts) {
   EXPECT_EQ(m.shownAt(1, 7, 48, 9), "Stock 33.");
 }
 
+TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall) {
+  // A short position of a million million shares at 1 dollar: the assets box sums it in single
+  // precision, whose steps there are 65,536 dollars wide, so a sale of 1,500 shares leaves the
+  // short power where it was, above 1,000.  The wizard sells again and again until the sum
+  // moves on a step and the short power is spent.
+  Market m;
+  const double held = -1e12;
+  const double heldValue = toSingle(held);  // as the assets box sums it
+  m.setStock(1, 1, 0, 12, -4);
+  m.state.shares(1, kX) = held;
+  m.state.averagePrice(1, kX) = 1;
+  m.state.positionShortCredit(1, kX) = 5e11;
+  m.state.shortCredit[kX] = 5e11;
+  m.state.computerLevel[kX] = 5;
+  m.state.cash[kX] = 1500 - heldValue + 5e11;
+  m.state.shortPower[kX] = 1500;
+  m.state.netAssetValue[kX] = m.state.cash[kX] + heldValue + 5e11;
+
+  computer::playComputerTurn(m.game);
+
+  // The first sale of 1,500 shares left the short power at 1,500, so the search went on.
+  ASSERT_GE(m.terminal.screens.size(), 2u);
+  EXPECT_EQ(m.shownAt(0, 3, 48, 24), "Boy Wonder shorted 1500 ");
+  EXPECT_EQ(m.shownAt(1, 3, 48, 24), "Boy Wonder shorted 1500 ");
+  const double sales = static_cast<double>(m.terminal.screens.size());
+  EXPECT_EQ(m.state.shares(1, kX), held - 1500 * sales);
+  EXPECT_LE(m.state.shortPower[kX], 1000);
+}
+
 TEST(Wizard, LargeShortPowerIsNotStakedAtOnce) {
   // Above 200,000 the budget is the short power divided by 1.75.
   Market m;
