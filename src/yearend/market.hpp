@@ -32,6 +32,12 @@ void moveOneStep(Game& game, int stock, float marketChange);
 // worked out.  Nothing when the volatility makes the step's divisor 0: the price then stays.
 std::optional<float> stepChange(float price, float volatility, float outlook, double wildness,
                                 float marketChange, float r1, float r2, float r3);
+// The divisor that scales a step to the stock: the root of |8 x (v - 1.75 / v)| times the root of
+// the price, v the volatility but at least 1 and the price at least 1.
+double stepDivisor(float volatility, float price);
+// A step's change divided by its divisor and multiplied by the volatility (at least 1); nothing
+// when the divisor is 0.
+std::optional<float> scaleStep(float step, double divisor, float volatility);
 // The random swing of a step for the draw r: a quarter of the price times r, enlarged for cheap
 // stocks (times 3 below 10, times 1.5 above 9 and below 16).
 float swingOf(float price, float r);

@@ -105,10 +105,18 @@ std::optional<float> stepChange(float price, float volatility, float outlook, do
   const float extra1 = toSingle(p * (1 + v0 / 15) * swing * direction * marketSign / 200);
   const float extra2 = toSingle(r3 * 5.0 * direction * marketSign);
   step = toSingle(static_cast<double>(step) + extra1 + extra2);
+  return scaleStep(step, stepDivisor(volatility, price), volatility);
+}
+
+double stepDivisor(float volatility, float price) {
   const double v = volatility > 1 ? volatility : 1.0f;
   // The size of the step is worked out from a price of at least 1, so a stock at 0 can come back.
-  const double lifted = price < 1 ? 1.0 : p;
-  const double divisor = std::sqrt(std::abs(8 * (v - 1.75 / v))) * std::sqrt(lifted);
+  const double lifted = price < 1 ? 1.0f : price;
+  return std::sqrt(std::abs(8 * (v - 1.75 / v))) * std::sqrt(lifted);
+}
+
+std::optional<float> scaleStep(float step, double divisor, float volatility) {
+  const double v = volatility > 1 ? volatility : 1.0f;
   if (divisor == 0) return std::nullopt;
   return toSingle(step / divisor * v);
 }
