@@ -33,8 +33,8 @@ std::uint32_t steer(TestGame& t, std::vector<DrawTest> firstCompany) {
   return start;
 }
 
-// A test that splits: a threshold below 1250 (no dividend raise) and a low second draw.
-const std::vector<DrawTest> kSplit = {drawIn(0, 0.46), drawIn(0, 0.02)};
+// A test that splits: a threshold just below 1250 (no dividend raise) and a low second draw.
+const std::vector<DrawTest> kSplit = {drawIn(0.462, 0.4639), drawIn(0, 0.02)};
 // A test that keeps a price of 50 or more from splitting again only up to 100.
 const DrawTest kNoSplitBelow100 = drawIn(0.9, 1);
 
@@ -78,12 +78,12 @@ TEST(SplitStocks, HalvesPriceHistoryAndDividendAndDoublesHoldings) {
   EXPECT_EQ(t.clock.monotonicMicros(), 17'500'000);
 }
 
-TEST(SplitStocks, AHighThresholdRaisesTheDividendWithTheSplit) {
+TEST(SplitStocks, AThresholdAbove1250RaisesTheDividendWithTheSplit) {
   TestGame t;
   splitYear(t, 100);
   t.state().dividend(1) = 0.25f;
-  const std::uint32_t start =
-      steer(t, {drawIn(0.47, 1), drawIn(0, 0.02), drawIn(0.99, 1), anyDraw(), kNoSplitBelow100});
+  const std::uint32_t start = steer(
+      t, {drawIn(0.4641, 0.466), drawIn(0, 0.06), drawIn(0.99, 1), anyDraw(), drawIn(0.34, 1)});
   yearend::splitStocks(t.game);
   // Halved to 0.12, then raised by just under 55%.
   EXPECT_EQ(t.state().dividend(1), 0.18f);
@@ -95,8 +95,8 @@ TEST(SplitStocks, AHighPriceCanSplitAgainInTheSameYear) {
   TestGame t;
   splitYear(t, 400);
   t.state().priceHistory(1, 2) = 400;
-  const std::uint32_t start =
-      steer(t, {kSplit[0], kSplit[1], kSplit[0], kSplit[1], anyDraw(), kNoSplitBelow100});
+  const std::uint32_t start = steer(t, {drawIn(0, 0.46), drawIn(0, 0.05), drawIn(0, 0.46),
+                                        drawIn(0, 0.05), anyDraw(), kNoSplitBelow100});
   yearend::splitStocks(t.game);
   EXPECT_EQ(t.state().price(1), 100);
   EXPECT_EQ(t.state().priceHistory(1, 2), 100);
