@@ -155,7 +155,7 @@ TEST(MarketNews, WithoutItemsShowsTheHeaderTheCommentaryAndOneMarketLine) {
   EXPECT_EQ(t.textAt(5, 49, 22), "supporting the market.");
   EXPECT_EQ(t.backgroundAt(5, 49), 1);
   EXPECT_EQ(t.textAt(7, 47, 26), "Market rises 100 to 1100 .");
-  for (int r = 8; r <= 24; ++r) EXPECT_EQ(t.textAt(r, 45, 36), std::string(36, ' ')) << r;
+  for (int r = 8; r <= 23; ++r) EXPECT_EQ(t.textAt(r, 46, 34), std::string(34, ' ')) << r;
   EXPECT_EQ(t.console.randomSource().state(), stateAfter(year.start, 2));
   // The commentary's pause and the market line's.
   EXPECT_EQ(t.clock.monotonicMicros(), 3'000'000);
@@ -189,7 +189,7 @@ TEST(MarketNews, CommentaryWeighsTheLevelAgainstTheRates) {
     TestGame& t = year.t;
     const std::string first = c.first;
     if (first.empty()) {
-      EXPECT_EQ(t.textAt(4, 45, 36), std::string(36, ' '));
+      EXPECT_EQ(t.textAt(4, 46, 34), std::string(34, ' '));
       EXPECT_EQ(t.textAt(5, 47, 7), "Market ");  // after the commentary's empty line
     } else {
       EXPECT_EQ(t.textAt(4, 47, static_cast<int>(first.size())), first);

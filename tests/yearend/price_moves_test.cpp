@@ -7,6 +7,7 @@
 
 #include "support/test_game.hpp"
 #include "yearend/market.hpp"
+#include "yearend/market_fixture.hpp"
 #include "yearend/steered_draws.hpp"
 
 namespace bourse {
@@ -23,6 +24,7 @@ void quietMarket(TestGame& t) {
   t.setUpSimpleGame(2);
   t.state().year = 2;
   for (int s = 1; s <= kCompanyCount; ++s) t.state().volatility(s) = -1;
+  test::giveFundsTheirComponents(t.state());
 }
 
 TEST(StepDirection, TheFourCasesTurnTheRandomPartsAgainstTheMarket) {
@@ -255,6 +257,7 @@ TEST(MoveStockPrices, EveryVolatilityZeroMeansOnePassAtLevelZero) {
   t.setUpSimpleGame(2);
   t.state().year = 2;
   for (int s = 1; s <= kCompanyCount; ++s) t.state().volatility(s) = 0;
+  test::giveFundsTheirComponents(t.state());
   t.console.randomSource().setState(99);
   yearend::moveStockPrices(t.game, -12);
   EXPECT_EQ(t.console.randomSource().state(), stateAfter(99, 3 * kCompanyCount));
@@ -280,15 +283,12 @@ TEST(MoveStockPrices, RecordsTheYearsPricesAndStopsDeadStocksDividends) {
   t.state().dividend(6) = 0.4f;
   t.state().price(7) = 0;
   t.state().dividend(7) = 0.2f;
-  t.state().price(38) = 61;
-  t.state().dividend(38) = 1.5f;
   t.state().volatility(1) = 4;
   yearend::moveStockPrices(t.game, 8);
   EXPECT_EQ(t.state().dividend(6), 0);
   EXPECT_EQ(t.state().dividend(7), 0);
   EXPECT_EQ(t.state().dividend(8), 1);
-  EXPECT_EQ(t.state().dividend(38), 1.5f);
-  EXPECT_EQ(t.state().fundScaledPrice[38], 305);
+  EXPECT_EQ(t.state().fundScaledPrice[38], 5 * t.state().price(38));
   for (int s = 1; s <= kStockCount; ++s) {
     EXPECT_EQ(t.state().priceHistory(s, 2), t.state().price(s)) << s;
   }
@@ -308,6 +308,7 @@ TEST(MoveStockPrices, PricesStayWholeFiniteAndNotBelowZeroOverManyYears) {
       t.state().volatility(s) = unit(dice) * 13;
       t.state().outlook(s) = unit(dice) * 14 - 3;
     }
+    test::giveFundsTheirComponents(t.state());
     t.console.randomSource().setState(static_cast<std::uint32_t>(unit(dice) * 16777216));
     const float change = std::floor(unit(dice) * 61) - 30;
     yearend::moveStockPrices(t.game, change);

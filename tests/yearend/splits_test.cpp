@@ -6,6 +6,7 @@
 
 #include "support/test_game.hpp"
 #include "yearend/market.hpp"
+#include "yearend/market_fixture.hpp"
 #include "yearend/steered_draws.hpp"
 
 namespace bourse {
@@ -18,12 +19,15 @@ using test::stateAfter;
 using test::stateForDraws;
 using test::TestGame;
 
-// A second year where no company but the first can split (a price of 20 never does).
+// A second year where no company but the first can split (a price of 20 never does).  The
+// report starts where the report frame leaves the cursor, row 2, column 2.
 void splitYear(TestGame& t, float price) {
   t.setUpSimpleGame(2);
   t.state().year = 2;
   for (int s = 2; s <= kCompanyCount; ++s) t.state().price(s) = 20;
   t.state().price(1) = price;
+  test::giveFundsTheirComponents(t.state());
+  t.console.locate(2, 2);
 }
 
 // The draws of the first company's tests, then any draws for the 36 others.
@@ -67,11 +71,11 @@ TEST(SplitStocks, HalvesPriceHistoryAndDividendAndDoublesHoldings) {
   EXPECT_EQ(s.positionShortCredit(1, 2), 3000);
   EXPECT_EQ(s.price(2), 20);
 
-  EXPECT_EQ(t.textAt(1, 2, 27), "Stock 1 splits 2 / 1 to 50 ");
-  EXPECT_EQ(t.foregroundAt(1, 2), 1);
-  EXPECT_EQ(t.backgroundAt(1, 2), 7);
-  EXPECT_EQ(t.foregroundAt(1, 9), 9);
-  EXPECT_EQ(t.console.cursorRow(), 3);  // the report line and an empty one
+  EXPECT_EQ(t.textAt(2, 2, 27), "Stock 1 splits 2 / 1 to 50 ");
+  EXPECT_EQ(t.foregroundAt(2, 2), 1);
+  EXPECT_EQ(t.backgroundAt(2, 2), 7);
+  EXPECT_EQ(t.foregroundAt(2, 9), 9);
+  EXPECT_EQ(t.console.cursorRow(), 4);  // the report line and an empty one
   // Two tests for the first company, one for each of the others.
   EXPECT_EQ(t.console.randomSource().state(), stateAfter(start, 4 + 2 * 36));
   // The split's 1.5 seconds and the report's 16.
@@ -87,7 +91,7 @@ TEST(SplitStocks, AThresholdAbove1250RaisesTheDividendWithTheSplit) {
   yearend::splitStocks(t.game);
   // Halved to 0.12, then raised by just under 55%.
   EXPECT_EQ(t.state().dividend(1), 0.18f);
-  EXPECT_EQ(t.textAt(2, 4, 29), "and raises dividend to $ 0.18");
+  EXPECT_EQ(t.textAt(3, 4, 29), "and raises dividend to $ 0.18");
   EXPECT_EQ(t.console.randomSource().state(), stateAfter(start, 5 + 2 * 36));
 }
 
@@ -100,9 +104,9 @@ TEST(SplitStocks, AHighPriceCanSplitAgainInTheSameYear) {
   yearend::splitStocks(t.game);
   EXPECT_EQ(t.state().price(1), 100);
   EXPECT_EQ(t.state().priceHistory(1, 2), 100);
-  EXPECT_EQ(t.textAt(3, 2, 28), "Stock 1 splits 2 / 1 to 100 ");
+  EXPECT_EQ(t.textAt(4, 2, 28), "Stock 1 splits 2 / 1 to 100 ");
   // The repeated split shows the name in black.
-  EXPECT_EQ(t.foregroundAt(3, 2), 0);
+  EXPECT_EQ(t.foregroundAt(4, 2), 0);
   EXPECT_EQ(t.console.randomSource().state(), stateAfter(start, 6 + 2 * 36));
   EXPECT_EQ(t.clock.monotonicMicros(), 19'000'000);
 }
@@ -132,11 +136,13 @@ TEST(FundStockDividends, PaidForEveryFundAndEverySlotThatHoldsTheStock) {
   s.fundComponent(2, 39) = 5;  // two slots of one fund
   s.fundComponent(4, 39) = 5;
   s.fundComponent(3, 40) = 5;  // a fund the player does not hold
+  // Fund prices as their components value them: averages 45, 40 and 45 times the factor.
   s.fundFactor[38] = 1;
   s.fundFactor[39] = 2;
   s.fundFactor[40] = 1;
-  s.price(38) = 30;
-  s.price(39) = 40;
+  s.price(38) = 45;
+  s.price(39) = 80;
+  s.price(40) = 45;
   s.shares(38, 1) = 100;
   s.shares(39, 1) = -50;  // a holder short of the fund pays
   t.console.locate(1);
@@ -146,8 +152,8 @@ TEST(FundStockDividends, PaidForEveryFundAndEverySlotThatHoldsTheStock) {
   // 100 x 25 x 1 x 0.1 from Fast, twice -50 x 25 x 2 x 0.1 to Safe.
   EXPECT_NEAR(s.cash[1], 5000 + 250 - 2 * 250, 1e-4);
   EXPECT_EQ(s.cash[2], 5000);
-  EXPECT_NEAR(s.averagePrice(38, 1), (100 * 30 - 2.5) / 100, 1e-6);
-  EXPECT_NEAR(s.averagePrice(39, 1), (-50 * 40 - 2.5) / -50, 1e-6);
+  EXPECT_NEAR(s.averagePrice(38, 1), (100 * 45 - 2.5) / 100, 1e-6);
+  EXPECT_NEAR(s.averagePrice(39, 1), (-50 * 80 - 2.5) / -50, 1e-6);
 
   EXPECT_EQ(t.textAt(1, 2, 27), "Ann receives stock dividend");
   EXPECT_EQ(t.foregroundAt(1, 2), 4);
