@@ -123,6 +123,21 @@ TEST(SplitStocks, APriceOfTwentyOrLessNeverSplits) {
   }
 }
 
+TEST(SplitStocks, ANearlyFullFrameIsWipedOnlyBelowRow35) {
+  for (int row : {35, 36, 42}) {
+    TestGame t;
+    splitYear(t, 20);
+    t.console.locate(row, 1);
+    yearend::splitStocks(t.game);
+    // Below row 35 the frame is drawn afresh after 1.5 seconds; at row 35 nothing waits.
+    if (row > 35) {
+      EXPECT_GE(t.clock.monotonicMicros(), 1'500'000) << row;
+    } else {
+      EXPECT_EQ(t.clock.monotonicMicros(), 0) << row;
+    }
+  }
+}
+
 TEST(FundStockDividends, PaidForEveryFundAndEverySlotThatHoldsTheStock) {
   TestGame t;
   t.setUpSimpleGame(2);
