@@ -1,0 +1,122 @@
+// Two-for-one splits of high-priced companies, and the stock dividends the funds pass on to their
+// holders when one of their components splits.
+#include "screen/screen.hpp"
+#include "yearend/funds.hpp"
+#include "yearend/market.hpp"
+
+namespace bourse::yearend {
+
+namespace {
+
+// Half of a price, a half rounded up.
+float halved(float value) {
+  return toSingle(floorOf(value / 2.0 + 0.51));
+}
+
+// One split of a stock: price, dividend and history halved, holdings doubled, the report lines,
+// and the stock dividends of the fund holders.  `test` is the draw-made threshold t of the test
+// that caused it; a high one raises the dividend as well.
+void splitOnce(Game& game, int stock, float test, int& splitCount) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  ++splitCount;
+  if (splitCount == 1) screen::drawReportFrame(game);
+
+  state.price(stock) = halved(state.price(stock));
+  state.dividend(stock) = toSingle(floorOf(state.dividend(stock) * 100.0 / 2 + 0.005) / 100);
+  console.locate(std::nullopt, 2);
+  console.printText(state.stockName[stock]);
+  console.setColor(9);
+  console.printText(" splits 2 / 1 to");
+  console.printNumber(state.price(stock), true);
+
+  if (test > 1250) {
+    // A raise of 5% to 55% with the split.
+    const double raise = (console.random() * 50.0 + 5) / 100 + 1;
+    state.dividend(stock) = toSingle(floorOf(state.dividend(stock) * raise * 100) / 100);
+    console.locate(std::nullopt, 4);
+    console.printUsing("and raises dividend to $##.##", {state.dividend(stock)}, true);
+  }
+
+  // The history is halved too, so the history report stays comparable.
+  for (int y = 1; y <= state.year; ++y) {
+    state.priceHistory(stock, y) = halved(state.priceHistory(stock, y));
+  }
+  for (int p = 1; p <= state.playerCount; ++p) {
+    state.shares(stock, p) = state.shares(stock, p) * 2;
+    state.averagePrice(stock, p) = state.averagePrice(stock, p) / 2;
+    payFundStockDividends(game, p, stock);
+  }
+
+  console.printText("", true);
+  console.pause(1.5);
+  // A second split of the same stock shows its name in black.
+  console.setColor(0);
+}
+
+}  // namespace
+
+void splitStocks(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  int splitCount = 0;
+  for (int s = 1; s <= kCompanyCount; ++s) {
+    console.setColor(1, 7);
+    // The higher the price, the likelier a split, and the likelier another one after it.
+    for (;;) {
+      const float test = toSingle(console.random() * 2500.0 + 90);
+      const float r = console.random();
+      if (!(state.price(s) > r * static_cast<double>(test) + 20)) break;
+      splitOnce(game, s, test, splitCount);
+    }
+    // A nearly full frame is wiped before the next stock.
+    if (console.cursorRow() > 35) {
+      console.pause(1.5);
+      screen::drawReportFrame(game);
+    }
+  }
+  valueFunds(game);
+  if (splitCount > 0) console.pause(16);
+}
+
+void payFundStockDividends(Game& game, int player, int stock) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  constexpr float kDividendShare = 0.1f;
+  constexpr float kHalfDollar = 0.05f;
+  for (int k = 1; k <= kFundSlots; ++k) {
+    for (int f = kFirstFund; f <= kLastFund; ++f) {
+      if (state.fundComponent(k, f) != stock || state.shares(f, player) == 0) continue;
+      const double holding = state.shares(f, player);
+      console.setColor(4);
+      console.locate(std::nullopt, 2);
+      console.printText(state.playerName[player]);
+      console.setColor(6);
+      console.printText(" receives stock dividend", true);
+      console.locate(std::nullopt, 4);
+      console.printText("of $");
+      console.printNumber(floorOf(
+          holding * state.price(stock) * state.fundFactor[f] * kDividendShare + kHalfDollar));
+      console.printText(" from", true);
+      console.locate(std::nullopt, 4);
+      console.printText(state.stockName[f] + ".", true);
+
+      // A holder short of the fund pays the dividend.
+      state.cash[player] =
+          state.cash[player] + holding * state.price(stock) * state.fundFactor[f] * kDividendShare;
+      state.averagePrice(f, player) =
+          (holding * state.price(f) - state.price(stock) * static_cast<double>(kDividendShare)) /
+          holding;
+
+      // The fund is re-anchored at its price after the split.
+      const int row = console.cursorRow();
+      valueFunds(game);
+      state.fundScaledPrice[f] = toSingle(state.price(f) * 5.0);
+      rebaseFunds(game);
+      screen::drawAssetsBox(game);
+      console.locate(row);
+    }
+  }
+}
+
+}  // namespace bourse::yearend

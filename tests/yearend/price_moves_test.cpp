@@ -1,0 +1,400 @@
+// The yearly price steps of the companies and the animated change report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "support/test_game.hpp"
+#include "yearend/market.hpp"
+#include "yearend/market_fixture.hpp"
+#include "yearend/steered_draws.hpp"
+
+namespace bourse {
+namespace {
+
+using test::anyDraw;
+using test::drawIn;
+using test::stateAfter;
+using test::stateForDraws;
+using test::TestGame;
+
+// A second year in which only the companies given a volatility of 0 or more take steps.
+void quietMarket(TestGame& t) {
+  t.setUpSimpleGame(2);
+  t.state().year = 2;
+  for (int s = 1; s <= kCompanyCount; ++s) t.state().volatility(s) = -1;
+  test::giveFundsTheirComponents(t.state());
+}
+
+TEST(StepDirection, TheFourCasesTurnTheRandomPartsAgainstTheMarket) {
+  struct Case {
+    float u;
+    float change;
+    float outlook;
+    float direction;
+  };
+  const Case cases[] = {
+      // A poor outlook in a falling or flat market: against it above 3|O| + 73 + |X|.
+      {82, -5, -1, -1},
+      {81, -5, -1, 1},
+      {77, 0, -1, -1},
+      {76, 0, -1, 1},
+      // A good outlook in a falling market: above 80 + |X| - 5|O|.
+      {76, -5, 2, -1},
+      {75, -5, 2, 1},
+      {86, -5, 0, -1},  // an outlook of 0 in a falling market takes this case
+      // An outlook of 0 or less in a rising market: below 80 + |X| - 5|O|.
+      {79, 5, -1, -1},
+      {80, 5, -1, 1},
+      {84, 5, 0, -1},
+      {86, 5, 0, 1},
+      // A good outlook in a rising or flat market: above 1.7|O| + 62 + X.
+      {71, 5, 2, -1},
+      {70, 5, 2, 1},
+      {64, 0, 1, -1},
+      {63, 0, 1, 1},
+      // An outlook of 0 in a flat market takes none of them.
+      {1, 0, 0, 1},
+      {100.9f, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(yearend::stepDirection(c.u, c.change, c.outlook), c.direction)
+        << "u " << c.u << " change " << c.change << " outlook " << c.outlook;
+  }
+}
+
+TEST(StepSwing, AQuarterOfThePriceEnlargedForCheapStocks) {
+  struct Case {
+    float price;
+    float swing;  // for a draw of one half
+  };
+  const Case cases[] = {
+      {3, 0},                   // below 4: no swing
+      {8, 3},                   // quarter 2, times 3
+      {9.5f, 4.5},              // quarter 2, times 3 and times 1.5
+      {12, 2.25},               // quarter 3, times 1.5
+      {16, 2},                  // quarter 4, no factor
+      {20, 2.5},   {-4, -1.5},  // a price an event left below 0: a negative quarter, tripled
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(yearend::swingOf(c.price, 0.5f), c.swing) << "price " << c.price;
+  }
+}
+
+TEST(StepDivisor, ScalesTheStepUnevenlyWithTheVolatility) {
+  struct Case {
+    float volatility;
+    double factor;  // v divided by the divisor at a price of 1
+  };
+  for (const Case& c :
+       {Case{0.3f, 0.41}, Case{1, 0.41}, Case{2, 0.67}, Case{5, 0.82}, Case{10, 1.13}}) {
+    EXPECT_NEAR(std::max(1.0f, c.volatility) / yearend::stepDivisor(c.volatility, 1), c.factor,
+                0.005)
+        << c.volatility;
+  }
+  // The price enters by its root, and a price below 1 counts as 1.
+  EXPECT_DOUBLE_EQ(yearend::stepDivisor(5, 16), 4 * yearend::stepDivisor(5, 1));
+  EXPECT_DOUBLE_EQ(yearend::stepDivisor(5, 0), yearend::stepDivisor(5, 1));
+  EXPECT_DOUBLE_EQ(yearend::stepDivisor(5, -7), yearend::stepDivisor(5, 1));
+  // Close to the root of 1.75 the divisor all but vanishes: very large jumps.
+  const float nearRoot = static_cast<float>(std::sqrt(1.75));
+  EXPECT_GT(yearend::stepDivisor(nearRoot, 1), 0);
+  EXPECT_LT(yearend::stepDivisor(nearRoot, 1), 0.001);
+}
+
+TEST(StepDivisor, ADivisorOfZeroMakesNoStep) {
+  EXPECT_FALSE(yearend::scaleStep(2, 0, 3).has_value());
+  EXPECT_EQ(yearend::scaleStep(2, 4, 2), 1.0f);
+  EXPECT_EQ(yearend::scaleStep(2, 4, 0.5f), 0.5f);  // a volatility below 1 counts as 1
+}
+
+TEST(StepChange, AFlatMarketHalvesTheRandomPartsAndHasNoMarketPart) {
+  // A price of 2 has no swing, so only the extra part moves it: 0.5 x 5 x direction x 1/2.
+  const double divisor = std::sqrt(12.0);  // volatility 0 counts as 1, price 2
+  EXPECT_NEAR(*yearend::stepChange(2, 0, 0, 9, 0, 0.9f, 0.7f, 0.5f), 1.25 / divisor, 1e-6);
+  // With a good outlook and a high first draw the parts turn down even in a flat market.
+  EXPECT_NEAR(*yearend::stepChange(2, 0, 1, 9, 0, 0.7f, 0.7f, 0.5f), -1.25 / divisor, 1e-6);
+}
+
+TEST(StepChange, AGoodOutlookTurnsUpInAFallingMarket) {
+  // Market part 2 x -10 / 200 = -0.1; the extra part 0.5 x 5 turned twice (direction and
+  // market sign) comes out as a rise of 2.5.
+  const double divisor = std::sqrt(12.0);
+  EXPECT_NEAR(*yearend::stepChange(2, 0, 2, 9, -10, 0.99f, 0.3f, 0.5f), 2.4 / divisor, 1e-6);
+  // With a low first draw the extra part follows the market down.
+  EXPECT_NEAR(*yearend::stepChange(2, 0, 2, 9, -10, 0.1f, 0.3f, 0.5f), -2.6 / divisor, 1e-6);
+}
+
+TEST(StepChange, TheSwingGrowsWithThePriceAndTheVolatility) {
+  // Price 40, volatility 0, wildness 9, market +10, outlook 5: market part 40 x 10 / 200 = 2;
+  // swing 0.5 x 10 = 5; extra1 = 40 x 1 x 5 / 200 = 1; extra2 = 0; divisor root(6) x root(40).
+  const double divisor = std::sqrt(6.0) * std::sqrt(40.0);
+  EXPECT_NEAR(*yearend::stepChange(40, 0, 5, 9, 10, 0, 0.5f, 0), 3 / divisor, 1e-6);
+  // Volatility 15: market part 2 x (1 + 15/18); extra1 1 x (1 + 15/15); times v = 15 over the
+  // divisor root(8 x (15 - 1.75/15)) x root(40).
+  const double divisor15 = std::sqrt(8 * (15 - 1.75 / 15)) * std::sqrt(40.0);
+  EXPECT_NEAR(*yearend::stepChange(40, 15, 5, 9, 10, 0, 0.5f, 0),
+              (2 * (1 + 15.0 / 18) + 2) / divisor15 * 15, 1e-5);
+}
+
+TEST(MoveOneStep, AlwaysMakesThreeDraws) {
+  struct Case {
+    float price;
+    float volatility;
+    float outlook;
+    float change;
+  };
+  const Case cases[] = {{50, 5, 5, 10},  {0, 0, -2, -20},       {-7, 3, 0, 0},
+                        {3, 11, 11, 30}, {1, 1.3228756f, 0, 5}, {1e9f, 25, 5, 30}};
+  for (const Case& c : cases) {
+    for (std::uint32_t seed : {1u, 77777u, 9999999u}) {
+      TestGame t;
+      quietMarket(t);
+      t.state().price(4) = c.price;
+      t.state().volatility(4) = c.volatility;
+      t.state().outlook(4) = c.outlook;
+      t.console.randomSource().setState(seed);
+      yearend::moveOneStep(t.game, 4, c.change);
+      EXPECT_EQ(t.console.randomSource().state(), stateAfter(seed, 3)) << "price " << c.price;
+      EXPECT_GE(t.state().price(4), 0);
+      EXPECT_EQ(t.state().price(4), std::floor(t.state().price(4)));
+    }
+  }
+}
+
+TEST(MoveOneStep, ABankruptStockIsLiftedToOneAndMayComeBack) {
+  struct Case {
+    test::DrawTest direction;  // u above 80.5 turns a good outlook down in a +10 market
+    test::DrawTest extra;
+    float expected;
+  };
+  const Case cases[] = {
+      {drawIn(0, 0.5), drawIn(0.9, 1), 3},   // up about 2
+      {drawIn(0, 0.5), drawIn(0, 0.1), 1},   // back at 1
+      {drawIn(0.81, 1), drawIn(0.9, 1), 0},  // down again
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    quietMarket(t);
+    t.state().price(9) = 0;
+    t.state().volatility(9) = 0;
+    t.state().outlook(9) = 5;
+    t.console.randomSource().setState(stateForDraws({c.direction, anyDraw(), c.extra}));
+    yearend::moveOneStep(t.game, 9, 10);
+    EXPECT_EQ(t.state().price(9), c.expected);
+  }
+}
+
+TEST(MoveOneStep, APriceIsHeldAtOneBillion) {
+  // A volatile stock in the wildest game: one step up would take it far past a billion.
+  TestGame t;
+  quietMarket(t);
+  t.state().wildness = 1;
+  t.state().price(2) = 500'000'000;
+  t.state().volatility(2) = 25;
+  t.state().outlook(2) = 5;
+  t.console.randomSource().setState(stateForDraws({drawIn(0, 0.5), drawIn(0.5, 1), anyDraw()}));
+  yearend::moveOneStep(t.game, 2, 30);
+  EXPECT_EQ(t.state().price(2), 1'000'000'000.0f);
+  // However the dice fall from there, the price stays a whole number from 0 to a billion.
+  for (int i = 0; i < 200; ++i) {
+    yearend::moveOneStep(t.game, 2, 30);
+    ASSERT_TRUE(std::isfinite(t.state().price(2)));
+    ASSERT_GE(t.state().price(2), 0);
+    ASSERT_LE(t.state().price(2), 1'000'000'000.0f);
+  }
+}
+
+// The number of steps a company of the given volatility takes in a year whose most volatile
+// company has volatility `highest`, counted by the draws made (three per step).
+int stepsTaken(float highest, float volatility) {
+  TestGame t;
+  quietMarket(t);
+  t.state().volatility(1) = highest;
+  t.state().volatility(2) = volatility;
+  t.console.randomSource().setState(4242);
+  yearend::moveStockPrices(t.game, 5);
+  int draws = 0;
+  RandomSource source;
+  source.setState(4242);
+  while (source.state() != t.console.randomSource().state() && draws < 1000) {
+    source.next();
+    ++draws;
+  }
+  return draws / 3;
+}
+
+TEST(MoveStockPrices, StepsGrowWithTheVolatility) {
+  struct Case {
+    float highest;
+    float volatility;
+    int steps;  // of the second company
+    int highestSteps;
+  };
+  const Case cases[] = {
+      // top 11.37: rising levels 0 to 10, falling ones 10.37 down to 2.37.
+      {10.37f, 3.2f, 3, 11},  // 0, 2, 2.37
+      {10.37f, 1.5f, 1, 11},  // 0
+      {10.37f, 2.37f, 3, 11},
+      {10.37f, 2.36f, 2, 11},
+      {10.37f, 0.5f, 1, 11},
+      {10.37f, 0, 1, 11},
+      // An even whole number stays the top: levels 0 to 10 and 9 down to 1.
+      {10, 1, 2, 11},
+      {10, 0.99f, 1, 11},
+      // An odd one is raised by 1: top 12, levels 0 to 12 and 11 down to 1.
+      {11, 1, 2, 12},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(stepsTaken(c.highest, c.volatility), c.steps + c.highestSteps)
+        << c.highest << " / " << c.volatility;
+  }
+}
+
+TEST(MoveStockPrices, EveryVolatilityZeroMeansOnePassAtLevelZero) {
+  TestGame t;
+  t.setUpSimpleGame(2);
+  t.state().year = 2;
+  for (int s = 1; s <= kCompanyCount; ++s) t.state().volatility(s) = 0;
+  test::giveFundsTheirComponents(t.state());
+  t.console.randomSource().setState(99);
+  yearend::moveStockPrices(t.game, -12);
+  EXPECT_EQ(t.console.randomSource().state(), stateAfter(99, 3 * kCompanyCount));
+  // 37 rows of 0.15 seconds, then the report stays 15 seconds.
+  EXPECT_EQ(t.clock.monotonicMicros(), 37 * 150'000 + 15'000'000);
+}
+
+TEST(MoveStockPrices, AKeyCutsTheFinalPauseShort) {
+  TestGame t;
+  quietMarket(t);
+  t.state().volatility(1) = 0;
+  t.terminal.pressAt(1.0, "x");
+  yearend::moveStockPrices(t.game, 5);
+  EXPECT_EQ(t.clock.monotonicMicros(), 1'000'000);
+  EXPECT_EQ(t.console.pollKey(), "");  // the key was taken by the pause
+}
+
+TEST(MoveStockPrices, RecordsTheYearsPricesAndStopsDeadStocksDividends) {
+  TestGame t;
+  quietMarket(t);
+  // Left below 0 by a company event and taking no step this year.
+  t.state().price(6) = -3;
+  t.state().dividend(6) = 0.4f;
+  t.state().price(7) = 0;
+  t.state().dividend(7) = 0.2f;
+  t.state().volatility(1) = 4;
+  yearend::moveStockPrices(t.game, 8);
+  EXPECT_EQ(t.state().dividend(6), 0);
+  EXPECT_EQ(t.state().dividend(7), 0);
+  EXPECT_EQ(t.state().dividend(8), 1);
+  EXPECT_EQ(t.state().fundScaledPrice[38], 5 * t.state().price(38));
+  for (int s = 1; s <= kStockCount; ++s) {
+    EXPECT_EQ(t.state().priceHistory(s, 2), t.state().price(s)) << s;
+  }
+}
+
+TEST(MoveStockPrices, PricesStayWholeFiniteAndNotBelowZeroOverManyYears) {
+  std::mt19937 dice(2026);
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (int game = 0; game < 60; ++game) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    t.state().year = 2;
+    t.state().wildness = 1 + std::floor(unit(dice) * 9);
+    for (int s = 1; s <= kCompanyCount; ++s) {
+      t.state().price(s) = std::floor(unit(dice) * 300) - 5;
+      t.state().priceHistory(s, 1) = t.state().price(s);
+      t.state().volatility(s) = unit(dice) * 13;
+      t.state().outlook(s) = unit(dice) * 14 - 3;
+    }
+    test::giveFundsTheirComponents(t.state());
+    t.console.randomSource().setState(static_cast<std::uint32_t>(unit(dice) * 16777216));
+    const float change = std::floor(unit(dice) * 61) - 30;
+    yearend::moveStockPrices(t.game, change);
+    for (int s = 1; s <= kCompanyCount; ++s) {
+      const float price = t.state().price(s);
+      ASSERT_TRUE(std::isfinite(price)) << "game " << game << " stock " << s;
+      ASSERT_GE(price, 0) << "game " << game << " stock " << s;
+      ASSERT_EQ(price, std::floor(price)) << "game " << game << " stock " << s;
+      ASSERT_TRUE(std::isfinite(t.state().volatility(s)));
+      if (price == 0) {
+        ASSERT_EQ(t.state().dividend(s), 0);
+      }
+    }
+  }
+}
+
+TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
+  struct Case {
+    float last;
+    float price;
+    bool held;
+    const char* word;
+    const char* change;
+    const char* now;
+    int wordColour;
+  };
+  const Case cases[] = {
+      {50, 55, false, "rallies          ", "  5", "to   55", 0},
+      {50, 45, false, "drops            ", "  5", "to   45", 4},
+      {50, 50, false, "unchanged        ", "d    ", "at   50", 1},
+      {50, 1050, true, "rallies          ", "%1000", "to 1050", 0},
+      {12000, 3, true, "drops            ", "%1199", "to    3",
+       4},  // the price overwrites the rest
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    t.state().year = 2;
+    t.state().priceHistory(3, 1) = c.last;
+    t.state().price(3) = c.price;
+    if (c.held) t.state().shares(3, 2) = -10;  // a short position counts as held
+    yearend::showChangeRow(t.game, 3);
+    const std::string label = std::to_string(c.price);
+    EXPECT_EQ(t.textAt(4, 2, 10), "Stock 3   ") << label;
+    EXPECT_EQ(t.foregroundAt(4, 2), c.held ? 15 : 1) << label;
+    EXPECT_EQ(t.backgroundAt(4, 2), c.held ? 1 : 3) << label;
+    // The change word is padded to 17 characters; the change and the price overwrite its tail.
+    EXPECT_EQ(t.textAt(4, 24, 8), std::string(c.word).substr(0, 8)) << label;
+    EXPECT_EQ(t.foregroundAt(4, 24), c.wordColour) << label;
+    EXPECT_EQ(t.backgroundAt(4, 24), c.held ? 1 : 3) << label;
+    const std::string change = c.change;
+    EXPECT_EQ(t.textAt(4, 32, static_cast<int>(change.size())), change) << label;
+    EXPECT_EQ(t.textAt(4, 37, 7), c.now) << label;
+    EXPECT_EQ(t.clock.monotonicMicros(), 150'000);
+  }
+}
+
+TEST(ChangeReport, AKeyCutsARowsPauseShort) {
+  TestGame t;
+  t.setUpSimpleGame(2);
+  t.state().year = 2;
+  t.terminal.pressAt(0, "x");
+  yearend::showChangeRow(t.game, 1);
+  EXPECT_EQ(t.clock.monotonicMicros(), 0);
+}
+
+TEST(ChangeReport, FullReportHasTheHeaderAndAllFortyRowsWithoutPauses) {
+  TestGame t;
+  t.setUpSimpleGame(2);
+  t.state().year = 2;
+  t.state().price(40) = 20;
+  t.state().priceHistory(40, 1) = 25;
+  t.state().shares(39, 1) = 100;
+  yearend::showChangeReport(t.game);
+  EXPECT_EQ(t.row(1).substr(0, 44), "   Stock Name           Change         Price");
+  EXPECT_EQ(t.foregroundAt(1, 4), 12);
+  EXPECT_EQ(t.backgroundAt(1, 4), 1);
+  EXPECT_EQ(t.textAt(2, 2, 7), "Stock 1");
+  EXPECT_EQ(t.textAt(38, 2, 8), "Stock 37");
+  EXPECT_EQ(t.textAt(40, 2, 8), "Stock 39");
+  EXPECT_EQ(t.foregroundAt(40, 2), 15);
+  EXPECT_EQ(t.textAt(41, 24, 5), "drops");
+  EXPECT_EQ(t.textAt(41, 37, 7), "to   20");
+  EXPECT_EQ(t.console.cursorRow(), 42);
+  EXPECT_EQ(t.clock.monotonicMicros(), 0);
+}
+
+}  // namespace
+}  // namespace bourse
