@@ -63,7 +63,8 @@ class RandomPlayer {
 
   std::optional<std::string> nextKey() {
     checkGame();
-    if (pending_.empty()) {
+    // Some made-up answers hold no key at all (a script of bytes the key parser skips).
+    while (pending_.empty()) {
       if (answersLeft_-- <= 0) return std::nullopt;
       for (std::string& key : parseKeyScript(style_ == Style::Plausible ? plausible() : absurd())) {
         pending_.push_back(std::move(key));

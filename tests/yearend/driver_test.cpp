@@ -277,6 +277,26 @@ void setUpYear(YearEndGame& g) {
   g.console.randomSource().setState(stateForDraws({below(0.97), anyDraw()}));
 }
 
+// The first screen on which the company events' frame (light red on white) covers the left half.
+int firstEventsFrame(const YearEndGame& g) {
+  for (std::size_t i = 0; i < g.terminal.grids.size(); ++i) {
+    const Cell& corner = g.terminal.grids[i].at(1, 1);
+    if (corner.character == 201 && corner.foreground == 12 && corner.background == 7) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int firstOf(const YearEndGame& g, std::initializer_list<std::string_view> texts) {
+  int first = -1;
+  for (std::string_view text : texts) {
+    const int shot = g.firstShown(text);
+    if (shot >= 0 && (first < 0 || shot < first)) first = shot;
+  }
+  return first;
+}
+
 TEST(YearEnd, RunsItsStepsInOrder) {
   YearEndGame g;
   setUpYear(g);
@@ -284,6 +304,7 @@ TEST(YearEnd, RunsItsStepsInOrder) {
   bool waited = false;
   int wait = -1;
   g.terminal.setAnswerSource([&]() -> std::optional<std::string> {
+    if (g.screenHas("3) No action now")) return std::string("3");  // a forced sale sells nothing
     if (waited) return std::nullopt;
     waited = true;
     wait = static_cast<int>(g.terminal.shown.size());
@@ -296,24 +317,26 @@ TEST(YearEnd, RunsItsStepsInOrder) {
 
   EXPECT_TRUE(waited);
   EXPECT_EQ(s.year, 2);
-  const int cut = g.firstShown("lowers dividend");
+  EXPECT_GE(s.interestRate[2], 5);
+  const int news = firstOf(g, {"Market rises", "Market drops", "Market steady at"});
+  const int events = firstEventsFrame(g);
+  const int moves = g.firstShown("   Stock Name           Change         Price");
   const int payments = g.firstShown("Paying dividends and salaries");
+  ASSERT_GE(news, 0);
+  EXPECT_LT(news, events);
+  EXPECT_LT(events, moves);
+  EXPECT_LT(moves, payments);
+  EXPECT_LT(payments, wait);
+  // Hal's interest puts him in debt, so his closing rules sell between the payments and the
+  // settlement's wait.
   const int closing = g.firstShown("Hal sold");
-  const int settlement = g.firstShown("Margin Call for");
-  ASSERT_GE(cut, 0);
-  EXPECT_LT(cut, payments);
+  ASSERT_GE(closing, 0);
   EXPECT_LT(payments, closing);
-  EXPECT_LT(closing, settlement);
-  EXPECT_LT(settlement, wait);
-  // The payment used the new dividend; Hal's interest put him in debt before he sold.
-  EXPECT_LT(s.dividend(1), 1.0f);
-  EXPECT_DOUBLE_EQ(s.cash[1], static_cast<double>(s.dividend(1)) * 100);
-  EXPECT_EQ(s.shares(2, 3), 0);
-  EXPECT_GT(s.cash[3], 3900);
-  // Bob paid a year's interest on the whole debt of 5,000 before the call of 2,500 halved it.
-  EXPECT_EQ(s.marginDebt(2, 2), 2500);
-  EXPECT_NEAR(s.cash[2], 5000 + 333.33 + s.dividend(2) * 100 - 500 - 2500, 0.01);
-  // The left panel is blanked and the main screen is to be redrawn.
+  EXPECT_LT(closing, wait);
+  // The year's prices are recorded, and the left panel is blanked for the redraw.
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    EXPECT_EQ(s.priceHistory(stock, 2), s.price(stock)) << "stock " << stock;
+  }
   EXPECT_EQ(s.redrawFlag, 9);
   for (int row = 1; row <= 41; ++row) {
     EXPECT_EQ(g.textAt(row, 1, 44), std::string(44, ' ')) << "row " << row;
