@@ -82,11 +82,13 @@ void mainLoop(Game& game) {
   for (;;) {
     drawMainScreen(game);
     // Any key ends the wait and is thrown away; an action key's handler runs between two polls
-    // and asks for the redraw through the flag.
+    // and asks for the redraw through the flag.  The wait comes before each poll: it takes one
+    // key at a time, so a key typed behind an action key is left for that action to read
+    // instead of being thrown away here, and after the handler no further key is read.
     for (;;) {
-      if (!console.pollKey().empty()) break;
-      if (game.state.redrawFlag == 9) break;
       console.waitForInput();
+      if (game.state.redrawFlag == 9) break;
+      if (!console.pollKey().empty()) break;
     }
     game.state.redrawFlag = 0;
   }

@@ -123,9 +123,12 @@ void checkEndOfGame(Game& game) {
   for (;;) {
     announceWinner(game, winner);
     state.redrawFlag = 0;
+    // Waiting before each poll takes one key at a time: a key typed behind F8 answers the
+    // confirmation instead of ending this wait.
     std::string key;
-    while ((key = console.pollKey()).empty() && !quitWasDeclinedDuring(state)) {
+    while (key.empty() && !quitWasDeclinedDuring(state)) {
       console.waitForInput();
+      if (!quitWasDeclinedDuring(state)) key = console.pollKey();
     }
     if (!key.empty()) break;
   }

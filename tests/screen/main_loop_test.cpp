@@ -99,6 +99,49 @@ TEST_P(ActionKeyPress, RunsItsActionWithTheOtherActionKeysOffThenRedraws) {
 
 INSTANTIATE_TEST_SUITE_P(MainLoop, ActionKeyPress, ::testing::Range(1, 8));
 
+// Keys typed ahead, as a player types them one after the other: those behind an action key are
+// the action's answers, and the main screen takes none of them.
+struct TypedAheadCase {
+  const char* script;
+  std::vector<std::string> log;
+};
+
+class TypedAhead : public ::testing::TestWithParam<TypedAheadCase> {};
+
+TEST_P(TypedAhead, KeysBehindAnActionKeyGoToTheAction) {
+  const TypedAheadCase& c = GetParam();
+  TestGame t;
+  t.setUpSimpleGame();
+  StandInKeys keys;
+  keys.replace(1, [&](Game& game) { keys.log.push_back("F1 read " + game.console.waitKey()); });
+  keys.replace(2, [&](Game& game) {
+    const double player = game.console.inputNumber("Which Player # wants to");
+    keys.log.push_back("F2 read " + std::to_string(static_cast<int>(player)));
+  });
+  screen::armActionKeys(t.game, keys.table);
+  t.type(c.script);
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_EQ(keys.log, c.log) << c.script;
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+  EXPECT_EQ(trapStates(t.console), "11111111 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainLoop, TypedAhead,
+                         ::testing::Values(TypedAheadCase{"<F1>x", {"F1 read x"}},
+                                           TypedAheadCase{"<F2>2\n", {"F2 read 2"}},
+                                           TypedAheadCase{"<F1>x<F2>1\n<F1><F3>",
+                                                          {"F1 read x", "F2 read 1",
+                                                           "F1 read " + std::string(keys::kF3)}},
+                                           TypedAheadCase{"a<F1>b", {"F1 read b"}}));
+
+TEST(MainLoop, TheGameKeysQuitOnYesTypedAhead) {
+  TestGame t;
+  t.setUpSimpleGame();
+  screen::armActionKeys(t.game);
+  t.type("<F8>y");
+  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit);
+}
+
 TEST(MainLoop, F3DuringThePortfolioWaitEndsThatWaitAndStartsNothing) {
   TestGame t;
   t.setUpSimpleGame();

@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "  2 Stock 2               1.50    5.0%   30 " + kFrameSide},
                       StockRowCase{"a yield rounded to one place", 5, 3, 1,
                                    "  5 Stock 5               1.00   33.3%    3 " + kFrameSide},
+                      // 0.35 / 4 * 100 is just below 8.75 and becomes 8.75 as a single.
+                      StockRowCase{"a yield rounded to single before it is shown", 7, 4, 0.35f,
+                                   "  7 Stock 7               0.35    8.8%    4 " + kFrameSide},
                       StockRowCase{"a price of 10,000 overflows its field and runs over the frame",
                                    3, 10000, 2, "  3 Stock 3               2.00    0.0% %10000"},
                       StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,

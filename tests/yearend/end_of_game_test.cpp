@@ -207,6 +207,28 @@ TEST(EndOfGame, QuitDeclinedAtTheWinnersScreenShowsItAgain) {
   EXPECT_EQ(trapStates(t.console), "00000001 0");
 }
 
+TEST(EndOfGame, QuitTypedAheadAtTheWinnersScreenTakesTheKeysBehindIt) {
+  struct Case {
+    const char* keys;
+    bool quits;
+    int gameYears;
+  };
+  // "n" and "y" answer the confirmation; the winner is then shown again until "x".
+  for (const Case& c : {Case{"<F8>nx2\n", false, 12}, Case{"<F8>y", true, 10}}) {
+    TestGame t;
+    finishTenYears(t);
+    armAsDuringTheYearEnd(t);
+    t.type(c.keys);
+    if (c.quits) {
+      EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit) << c.keys;
+    } else {
+      yearend::checkEndOfGame(t.game);
+    }
+    EXPECT_EQ(t.state().gameYears, c.gameYears) << c.keys;
+    EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.keys;
+  }
+}
+
 TEST(EndOfGame, QuitDeclinedDuringTheOfferShowsTheOfferAgain) {
   TestGame t;
   finishTenYears(t);
