@@ -223,16 +223,11 @@ std::optional<std::string> Console::readKey(std::int64_t timeoutMicros, WaitKind
 
 std::string Console::pollKey() {
   pollEvents();
-  for (;;) {
-    bool trapped = false;
-    if (std::optional<std::string> key = readKey(0, WaitKind::Read, &trapped)) {
-      pollEvents();
-      return *key;
-    }
-    if (!trapped) break;  // a trapped press was taken: look for an ordinary key behind it
-  }
+  // A trapped press ends the poll: its handler runs now, and the keys typed behind it stay in
+  // the buffer for whatever the handler or the next poll reads, as they would on a keyboard.
+  std::optional<std::string> key = readKey(0, WaitKind::Read);
   pollEvents();
-  return {};
+  return key ? *key : std::string();
 }
 
 

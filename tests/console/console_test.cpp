@@ -16,7 +16,9 @@ TEST(Console, TrappedKeyRunsItsHandlerAtTheNextPollAndNotBefore) {
   t.console.keyTrapOn(2);
   t.type("<F2>x");
   EXPECT_EQ(runs, 0);
-  EXPECT_EQ(t.console.pollKey(), "x");  // F2 marked pending, x behind it returned
+  EXPECT_EQ(t.console.pollKey(), "");  // F2 taken: its handler runs, x waits behind it
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(t.console.pollKey(), "x");
   EXPECT_EQ(runs, 1);
 }
 

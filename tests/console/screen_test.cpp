@@ -137,7 +137,10 @@ TEST(Traps, APendingPressIsForgottenWhenItsTrapIsSwitchedOff) {
     t.console.keyTrapOn(4);
   });
   t.console.keyTrapOn(4);
-  t.type("<F4>x");
+  t.type("<F4>");
+  EXPECT_EQ(t.console.pollKey(), "");  // the press is taken and its handler runs
+  EXPECT_EQ(runs, 1);
+  t.type("x");
   EXPECT_EQ(t.console.pollKey(), "x");
   t.console.pollEvents();
   EXPECT_EQ(runs, 1);
