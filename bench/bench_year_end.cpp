@@ -17,9 +17,17 @@ namespace {
 
 using namespace bourse;
 
+// The scripted terminal without its copy of every screen shown: what is measured is the game,
+// not the test harness's record of it.
+class UnwatchedTerminal : public ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  void present(const ScreenGrid&, int, int, bool) override {}
+};
+
 struct HeadlessGame {
   VirtualClock clock{36000.0};
-  ScriptedTerminal terminal{clock};
+  UnwatchedTerminal terminal{clock};
   Console console{terminal, clock};
   Game game{GameState{}, console};
 

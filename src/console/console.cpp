@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/number_entry.hpp"
@@ -68,7 +69,21 @@ void Console::putCharacter(char character) {
 }
 
 void Console::printText(std::string_view text, bool endOfLine) {
-  for (char character : text) putCharacter(character);
+  // Written a row's run at a time: the same cells as one putCharacter per character, without
+  // finding each cell anew (the year end writes thousands of rows).
+  const Cell pen{0, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+  while (!text.empty()) {
+    if (column_ > grid_.columns()) newLine();
+    const std::size_t room = static_cast<std::size_t>(grid_.columns() - column_ + 1);
+    const std::size_t run = std::min(room, text.size());
+    Cell* cell = &grid_.at(row_, column_);
+    for (std::size_t i = 0; i < run; ++i, ++cell) {
+      *cell = pen;
+      cell->character = static_cast<std::uint8_t>(text[i]);
+    }
+    column_ += static_cast<int>(run);
+    text.remove_prefix(run);
+  }
   if (endOfLine) {
     newLine();
   } else if (column_ > grid_.columns()) {
@@ -230,8 +245,6 @@ std::string Console::pollKey() {
   return key ? *key : std::string();
 }
 
-
-
 std::string Console::waitKey() {
   for (;;) {
     std::string key = pollKey();
@@ -278,6 +291,8 @@ std::int64_t Console::busyClockMicros() {
   return clock_.monotonicMicros();
 }
 
-void Console::present() { terminal_.present(grid_, row_, column_, cursorVisible_); }
+void Console::present() {
+  terminal_.present(grid_, row_, column_, cursorVisible_);
+}
 
 }  // namespace bourse

@@ -6,7 +6,9 @@
 
 namespace bourse::keys {
 
-inline std::string scanKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+inline std::string scanKey(int scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
 
 inline const std::string kF1 = scanKey(59);
 inline const std::string kF2 = scanKey(60);

@@ -15,7 +15,9 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // sign? (digits ('.' digits?)? | '.' digits) (('e'|'E') sign? digits)?
 bool isNumberText(std::string_view s) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace bourse {
 
@@ -19,8 +20,28 @@ struct Decimal {
 
 // The shortest decimal form that reads back to the value at its own precision, cut to the
 // precision's significant digits (7 for single, 16 for double).
+// A whole number small enough that all its digits count: its digits directly, as the shortest
+// form would give them (prices, share counts and whole dollars are most of what the game shows).
+bool wholeDecimal(double v, double limit, Decimal& d) {
+  if (!(std::fabs(v) < limit) || v != std::floor(v) || v == 0.0) return false;
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(std::fabs(v)));
+  std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  d.negative = v < 0;
+  d.exponent = static_cast<int>(digits.size());
+  while (digits.back() == '0') digits.remove_suffix(1);
+  d.digits.assign(digits);
+  return true;
+}
+
 Decimal toDecimal(Number number) {
   Decimal d;
+  if (number.precision == Precision::Single) {
+    if (wholeDecimal(static_cast<float>(number.value), 1e7, d)) return d;
+  } else if (wholeDecimal(number.value, 1e15, d)) {
+    return d;
+  }
   char buffer[64];
   std::to_chars_result result;
   int maxDigits;

@@ -14,10 +14,10 @@ namespace bourse {
 struct Number {
   double value;
   Precision precision;
-  Number(double v) : value(v), precision(Precision::Double) {}          // NOLINT: implicit by design
-  Number(float v) : value(v), precision(Precision::Single) {}           // NOLINT
-  Number(std::int16_t v) : value(v), precision(Precision::Integer) {}   // NOLINT
-  Number(int v) : value(v), precision(Precision::Integer) {}            // NOLINT
+  Number(double v) : value(v), precision(Precision::Double) {}         // NOLINT: implicit by design
+  Number(float v) : value(v), precision(Precision::Single) {}          // NOLINT
+  Number(std::int16_t v) : value(v), precision(Precision::Integer) {}  // NOLINT
+  Number(int v) : value(v), precision(Precision::Integer) {}           // NOLINT
 };
 
 // The plain number form: a blank or "-", the digits (shortest form that reproduces the value, at

@@ -10,13 +10,19 @@ namespace bourse {
 enum class Precision { Integer, Single, Double };
 
 // The greatest whole number not above x (so -2.5 gives -3).
-inline double floorOf(double x) { return std::floor(x); }
+inline double floorOf(double x) {
+  return std::floor(x);
+}
 
 // -1, 0 or 1.
-inline int signOf(double x) { return (x > 0) - (x < 0); }
+inline int signOf(double x) {
+  return (x > 0) - (x < 0);
+}
 
 // Rounds half to the even neighbour, as every real stored into an integer is.
-inline double roundHalfEven(double x) { return std::nearbyint(x); }
+inline double roundHalfEven(double x) {
+  return std::nearbyint(x);
+}
 
 // True when x, rounded half to even, fits an int16.
 inline bool fitsInt16(double x) {
@@ -30,6 +36,8 @@ inline bool fitsInt16(double x) {
 std::int16_t toInt16(double x);
 
 // Rounds a real once to single precision, as storing into a single-precision field does.
-inline float toSingle(double x) { return static_cast<float>(x); }
+inline float toSingle(double x) {
+  return static_cast<float>(x);
+}
 
 }  // namespace bourse

@@ -11,13 +11,9 @@ void ScreenGrid::reset(int columns, int rows, Cell blank) {
   cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), blank);
 }
 
-std::size_t ScreenGrid::index(int row, int column) const {
-  if (row < 1 || row > rows_ || column < 1 || column > columns_) {
-    throw std::out_of_range("screen position " + std::to_string(row) + "," +
-                            std::to_string(column) + " is off the screen");
-  }
-  return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
-         static_cast<std::size_t>(column - 1);
+void ScreenGrid::offScreen(int row, int column) {
+  throw std::out_of_range("screen position " + std::to_string(row) + "," + std::to_string(column) +
+                          " is off the screen");
 }
 
 void ScreenGrid::scrollUp(Cell blank) {
@@ -33,21 +29,36 @@ std::string ScreenGrid::rowText(int row) const {
 
 std::string cp437ToUtf8(std::uint8_t character) {
   switch (character) {
-    case 201: return "\u2554";  // ╔
-    case 187: return "\u2557";  // ╗
-    case 200: return "\u255A";  // ╚
-    case 188: return "\u255D";  // ╝
-    case 205: return "\u2550";  // ═
-    case 186: return "\u2551";  // ║
-    case 196: return "\u2500";  // ─
-    case 179: return "\u2502";  // │
-    case 219: return "\u2588";  // █
-    case 176: return "\u2591";  // ░
-    case 177: return "\u2592";  // ▒
-    case 178: return "\u2593";  // ▓
-    case 250: return "\u00B7";  // ·
-    case 254: return "\u25A0";  // ■
-    default: break;
+    case 201:
+      return "\u2554";  // ╔
+    case 187:
+      return "\u2557";  // ╗
+    case 200:
+      return "\u255A";  // ╚
+    case 188:
+      return "\u255D";  // ╝
+    case 205:
+      return "\u2550";  // ═
+    case 186:
+      return "\u2551";  // ║
+    case 196:
+      return "\u2500";  // ─
+    case 179:
+      return "\u2502";  // │
+    case 219:
+      return "\u2588";  // █
+    case 176:
+      return "\u2591";  // ░
+    case 177:
+      return "\u2592";  // ▒
+    case 178:
+      return "\u2593";  // ▓
+    case 250:
+      return "\u00B7";  // ·
+    case 254:
+      return "\u25A0";  // ■
+    default:
+      break;
   }
   if (character >= 32 && character <= 126) return std::string(1, static_cast<char>(character));
   return "?";

@@ -39,7 +39,13 @@ class ScreenGrid {
   bool operator==(const ScreenGrid&) const = default;
 
  private:
-  std::size_t index(int row, int column) const;
+  // Every drawing goes through here, so the check stays inline and only the refusal is not.
+  std::size_t index(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) offScreen(row, column);
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column - 1);
+  }
+  [[noreturn]] static void offScreen(int row, int column);
   int columns_ = 0;
   int rows_ = 0;
   std::vector<Cell> cells_;

@@ -15,12 +15,12 @@ double VirtualClock::secondsSinceMidnight() {
 
 std::vector<std::string> parseKeyScript(std::string_view script) {
   static const std::pair<std::string_view, std::string> kNamed[] = {
-      {"<F10>", keys::kF10},      {"<F11>", keys::kF11},   {"<F12>", keys::kF12},
-      {"<F1>", keys::kF1},        {"<F2>", keys::kF2},     {"<F3>", keys::kF3},
-      {"<F4>", keys::kF4},        {"<F5>", keys::kF5},     {"<F6>", keys::kF6},
-      {"<F7>", keys::kF7},        {"<F8>", keys::kF8},     {"<F9>", keys::kF9},
-      {"<Enter>", keys::kEnter},  {"<Esc>", keys::kEscape}, {"<Backspace>", keys::kBackspace},
-      {"<Up>", keys::kUp},        {"<Down>", keys::kDown}, {"<Left>", keys::kLeft},
+      {"<F10>", keys::kF10},     {"<F11>", keys::kF11},    {"<F12>", keys::kF12},
+      {"<F1>", keys::kF1},       {"<F2>", keys::kF2},      {"<F3>", keys::kF3},
+      {"<F4>", keys::kF4},       {"<F5>", keys::kF5},      {"<F6>", keys::kF6},
+      {"<F7>", keys::kF7},       {"<F8>", keys::kF8},      {"<F9>", keys::kF9},
+      {"<Enter>", keys::kEnter}, {"<Esc>", keys::kEscape}, {"<Backspace>", keys::kBackspace},
+      {"<Up>", keys::kUp},       {"<Down>", keys::kDown},  {"<Left>", keys::kLeft},
       {"<Right>", keys::kRight},
   };
   std::vector<std::string> keysOut;
@@ -52,7 +52,9 @@ void ScriptedTerminal::type(std::string_view keyScript) {
   for (std::string& key : parseKeyScript(keyScript)) answers_.push_back(std::move(key));
 }
 
-void ScriptedTerminal::typeKey(std::string key) { answers_.push_back(std::move(key)); }
+void ScriptedTerminal::typeKey(std::string key) {
+  answers_.push_back(std::move(key));
+}
 
 void ScriptedTerminal::pressAt(double seconds, std::string key) {
   TimedKey timed{std::llround(seconds * 1e6), std::move(key)};
