@@ -170,7 +170,8 @@ void runCompanyEvent(Game& game, int kind, int company) {
     }
     case 4: {  // take-over talks broken off: the loss grows with the price
       const float e = drawWhole(console, 10, 1);
-      const float d = limitedToHalfPrice(price, toSingle(floorOf(price * e / 100.0 + 11)));
+      const float d =
+          limitedToHalfPrice(price, toSingle(floorOf(static_cast<double>(price) * e / 100 + 11)));
       const int t = drawOtherCompany(console, s);
       out.name(s).text(" breaks off take-").end();
       out.text("over talks with ").name(t, kTextColour).end();

@@ -99,6 +99,13 @@ TEST(CompanyEvent, PriceMovesWithTheHalfPriceLimit) {
        {drawGiving(10, 10, 1), drawGiving(10, 37, 1), kNoFollowUp},
        169},
       {"broken-off talks at 0", 4, 0, {anyDraw(), drawGiving(10, 37, 1), kNoFollowUp}, -1},
+      // Price times e is 83,886,100, which single precision cannot hold: 838,872 points, not
+      // 838,871.
+      {"broken-off talks at 16,777,220 lose 5%",
+       4,
+       16777220,
+       {drawGiving(5, 10, 1), drawGiving(10, 37, 1), kNoFollowUp},
+       15938348},
       {"the CEO resigns: 14", 14, 50, {drawGiving(14, 12, 3)}, 36},
       {"charges dropped: 12", 15, 50, {drawGiving(12, 11, 2)}, 62},
       {"labour settlement: 8", 11, 50, {drawGiving(8, 8, 1)}, 58},
