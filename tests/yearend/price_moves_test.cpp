@@ -342,6 +342,10 @@ TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
       {50, 1050, true, "rallies          ", "%1000", "to 1050", 0},
       {12000, 3, true, "drops            ", "%1199", "to    3",
        4},  // the price overwrites the rest
+      // The change is worked out in double: 99,999,999, where single precision would make it
+      // a round hundred million.
+      {1, 100'000'000, false, "rallies          ", "%9999", "to %100", 0},
+      {100'000'000, 1, false, "drops            ", "%9999", "to    1", 4},
   };
   for (const Case& c : cases) {
     TestGame t;
