@@ -295,6 +295,23 @@ TEST(MoveStockPrices, RecordsTheYearsPricesAndStopsDeadStocksDividends) {
   }
 }
 
+TEST(MoveStockPrices, FundsAreRecomposedAtThePriceTheirOldComponentsReached) {
+  // Only company 1, the first of Fast's five (all at 50), moves; the others stay.
+  TestGame t;
+  quietMarket(t);
+  t.state().volatility(1) = 4;
+  t.console.randomSource().setState(31337);
+  yearend::moveStockPrices(t.game, 8);
+  const float moved = t.state().price(1);
+  ASSERT_NE(moved, 50);
+  const float reached = std::floor((moved + 4 * 50) / 5 + 0.5f);
+  EXPECT_EQ(t.state().fundScaledPrice[38], 5 * reached);
+  // Recomposition changes what the fund holds, not its price.
+  EXPECT_EQ(t.state().price(38), reached);
+  EXPECT_EQ(t.state().priceHistory(38, 2), reached);
+  EXPECT_EQ(t.state().price(39), 50);
+}
+
 TEST(MoveStockPrices, PricesStayWholeFiniteAndNotBelowZeroOverManyYears) {
   std::mt19937 dice(2026);
   std::uniform_real_distribution<float> unit(0, 1);
