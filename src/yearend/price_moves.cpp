@@ -40,7 +40,9 @@ void writeChangeRow(Game& game, int stock) {
       console.printText("drops            ");
     }
     console.locate(row, 32);
-    console.printUsing("###", {std::abs(floorOf(price - last + 0.5))});
+    // Worked out in double: two large single prices would otherwise lose the change's last
+    // digits.
+    console.printUsing("###", {std::abs(floorOf(static_cast<double>(price) - last + 0.5))});
     console.locate(row, 37);
     console.printUsing("to ####", {price}, true);
   } else {

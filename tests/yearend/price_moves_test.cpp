@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/test_game.hpp"
+#include "yearend/funds.hpp"
 #include "yearend/market.hpp"
 #include "yearend/market_fixture.hpp"
 #include "yearend/steered_draws.hpp"
@@ -294,6 +295,23 @@ TEST(MoveStockPrices, RecordsTheYearsPricesAndStopsDeadStocksDividends) {
   }
 }
 
+TEST(MoveStockPrices, FundsAreRecomposedAtThePriceTheirOldComponentsReached) {
+  // Only company 1, the first of Fast's five (all at 50), moves; the others stay.
+  TestGame t;
+  quietMarket(t);
+  t.state().volatility(1) = 4;
+  t.console.randomSource().setState(31337);
+  yearend::moveStockPrices(t.game, 8);
+  const float moved = t.state().price(1);
+  ASSERT_NE(moved, 50);
+  const float reached = std::floor((moved + 4 * 50) / 5 + 0.5f);
+  EXPECT_EQ(t.state().fundScaledPrice[38], 5 * reached);
+  // Recomposition changes what the fund holds, not its price.
+  EXPECT_EQ(t.state().price(38), reached);
+  EXPECT_EQ(t.state().priceHistory(38, 2), reached);
+  EXPECT_EQ(t.state().price(39), 50);
+}
+
 TEST(MoveStockPrices, PricesStayWholeFiniteAndNotBelowZeroOverManyYears) {
   std::mt19937 dice(2026);
   std::uniform_real_distribution<float> unit(0, 1);
@@ -325,6 +343,69 @@ TEST(MoveStockPrices, PricesStayWholeFiniteAndNotBelowZeroOverManyYears) {
   }
 }
 
+// The price a fund must show: the average of its five components' prices, summed and divided
+// in the fund's own single-precision figure, scaled by its factor and rounded to whole dollars.
+float roundedScaledAverage(const GameState& state, int fund) {
+  float sum = 0;
+  for (int k = 1; k <= kFundSlots; ++k) {
+    sum = static_cast<float>(static_cast<double>(sum) + state.price(state.fundComponent(k, fund)));
+  }
+  const float average = static_cast<float>(static_cast<double>(sum) / 5);
+  return static_cast<float>(
+      std::floor(static_cast<double>(average) * state.fundFactor[fund] + 0.5));
+}
+
+TEST(MoveStockPrices, AfterEveryYearPricesAreWholeAndFundsFollowTheirComponents) {
+  std::mt19937 dice(7312);
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (int game = 0; game < 40; ++game) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    GameState& s = t.state();
+    s.wildness = game % 4 == 0 ? 1 : 1 + std::floor(unit(dice) * 9);
+    for (int stock = 1; stock <= kCompanyCount; ++stock) {
+      // A few companies start below 0, as a company event can leave them.
+      s.price(stock) = std::floor(unit(dice) * 300) - 5;
+      s.priceHistory(stock, 1) = s.price(stock);
+      s.dividend(stock) = std::floor(unit(dice) * 400) / 100;
+      s.volatility(stock) = unit(dice) * 13;
+      s.outlook(stock) = unit(dice) * 14 - 3;
+    }
+    // Funds composed and valued as at the start of a game, then four year ends in a row, so
+    // that every fund has been rebased onto new components with a factor other than 1.
+    yearend::composeFunds(t.game);
+    yearend::valueFunds(t.game);
+    t.console.randomSource().setState(static_cast<std::uint32_t>(unit(dice) * 16777216));
+    for (int year = 2; year <= 5; ++year) {
+      s.year = static_cast<std::int16_t>(year);
+      const float change = std::floor(unit(dice) * 61) - 30;
+      yearend::moveStockPrices(t.game, change);
+      const std::string label = "game " + std::to_string(game) + " year " + std::to_string(year);
+      for (int stock = 1; stock <= kStockCount; ++stock) {
+        for (int c = 1; c <= kStockColumns; ++c) {
+          ASSERT_TRUE(std::isfinite(s.stockData(stock, c))) << label << " stock " << stock;
+        }
+        const float price = s.price(stock);
+        ASSERT_GE(price, 0) << label << " stock " << stock;
+        ASSERT_EQ(price, std::floor(price)) << label << " stock " << stock;
+        ASSERT_EQ(s.priceHistory(stock, year), price) << label << " stock " << stock;
+        if (price == 0) {
+          ASSERT_EQ(s.dividend(stock), 0) << label << " stock " << stock;
+        }
+      }
+      for (int f = kFirstFund; f <= kLastFund; ++f) {
+        ASSERT_TRUE(std::isfinite(s.fundFactor[f])) << label << " fund " << f;
+        ASSERT_TRUE(std::isfinite(s.fundScaledPrice[f])) << label << " fund " << f;
+        ASSERT_EQ(s.price(f), roundedScaledAverage(s, f)) << label << " fund " << f;
+        // Recomposed at the price it reached in the last pass.
+        if (s.fundScaledPrice[f] > 0) {
+          ASSERT_EQ(s.price(f) * 5, s.fundScaledPrice[f]) << label << " fund " << f;
+        }
+      }
+    }
+  }
+}
+
 TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
   struct Case {
     float last;
@@ -342,6 +423,10 @@ TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
       {50, 1050, true, "rallies          ", "%1000", "to 1050", 0},
       {12000, 3, true, "drops            ", "%1199", "to    3",
        4},  // the price overwrites the rest
+      // The change is worked out in double: 99,999,999, where single precision would make it
+      // a round hundred million.
+      {1, 100'000'000, false, "rallies          ", "%9999", "to %100", 0},
+      {100'000'000, 1, false, "drops            ", "%9999", "to    1", 4},
   };
   for (const Case& c : cases) {
     TestGame t;
