@@ -20,7 +20,7 @@ test:
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_SANITIZE=ON >/dev/null
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE e2e
 
