@@ -383,6 +383,30 @@ TEST(Settlement, APlayerStillInDebtAfterTheForcedSaleGetsAFundCallAndAnOffence) 
   EXPECT_EQ(s.redrawFlag, 0);
 }
 
+TEST(Settlement, WithSixPlayersTheLinesAfterALongCallStayOnTheScreen) {
+  YearEndGame g;
+  setUp(g, 6);
+  GameState& s = g.state();
+  s.price(8) = 30;
+  holdLong(s, 8, 6, 100, 50, 2500);
+  s.cash[6] = 100;  // the call of 1,000 leaves -900
+  g.console.locate(43, 1);
+  g.console.printText("MARK");
+  g.type("33");  // both forced sales: "3) No action now"
+  yearend::settleAccounts(g.game);
+  // The last player's lines end on row 39, so the three lines go to rows 40 to 42; the assets
+  // box drawn again covers the first two.
+  const int shot = g.firstShown("and raise cash above zero.");
+  ASSERT_GE(shot, 0);
+  EXPECT_EQ(g.shownTextAt(shot, 42, 47, 26), "and raise cash above zero.");
+  // Nothing went below the last row or pushed the screen up.
+  for (const ScreenGrid& shown : g.terminal.grids) {
+    EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
+  }
+  EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
+  EXPECT_EQ(s.cash[6], -900);
+}
+
 TEST(Settlement, APlayerInDebtWithoutAForcedSaleGetsNoFundCall) {
   YearEndGame g;
   setUp(g);
