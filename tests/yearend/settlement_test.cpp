@@ -323,6 +323,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, Cover,
                                            CoverCase{"cash at exactly 0", 0, false, false},
                                            CoverCase{"in debt", -0.01, false, true}));
 
+TEST(Settlement, TheForcedSaleTakesThePlayerWithoutAskingAndTheFlagHoldsHisNumber) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.cash[2] = -10;
+  std::vector<double> flags;
+  g.terminal.setAnswerSource([&]() -> std::optional<std::string> {
+    if (!g.screenHas("3) No action now")) return std::nullopt;
+    flags.push_back(s.redrawFlag);
+    return std::string("3");
+  });
+  yearend::coverMarginCall(g.game, 2);
+  EXPECT_EQ(flags, std::vector<double>{2});
+  EXPECT_FALSE(g.wasShown("Which Player #"));
+  EXPECT_EQ(s.redrawFlag, 0);
+  EXPECT_NE(s.fundCallMark[2], 0);
+  EXPECT_EQ(s.fundCallMark[1], 0);
+}
+
 TEST(Settlement, ACallLeavingCashAtExactlyZeroWritesNeitherMessage) {
   YearEndGame g;
   setUp(g);
