@@ -269,6 +269,17 @@ TEST(Feds, TheFineNeverPassesTheWholeDebt) {
   EXPECT_EQ(g.state().cash[1], -1234.5 - 1235);
 }
 
+TEST(Feds, TheFineIsASinglePrecisionAmount) {
+  YearEndGame g;
+  // The whole debt of 100,000,001 as the fine; in single precision it is 100,000,000.
+  setUpDebtor(g, 8,
+              {below(0.6), anyDraw(), anyDraw(), anyDraw(), anyDraw(), atLeast(0.9), below(0.5)});
+  g.state().cash[1] = -100000001;
+  yearend::fedsInvestigation(g.game, 1);
+  EXPECT_EQ(g.state().cash[1], -100000001.0 - 100000000.0);
+  EXPECT_EQ(g.textAt(13, 50, 18), "$      100,000,000");
+}
+
 struct BanCase {
   double offences;
   double running;  // the ban still running

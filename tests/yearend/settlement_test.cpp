@@ -153,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         LongCallCase{"bought for cash: no call however far it falls", 100, 50, 0, 1, 0},
         // 100 bought for cash and 100 on margin at 50: the debt is a quarter of the cost
         LongCallCase{"mixed holding still covered at 30", 200, 50, 2500, 30, 0},
-        LongCallCase{"mixed holding called at 20", 200, 50, 2500, 20, 500}));
+        LongCallCase{"mixed holding called at 20", 200, 50, 2500, 20, 500},
+        // 1,000.37 held as a single-precision amount: 1,000.369995...
+        LongCallCase{"the call is a single-precision amount", 100, 50, 2500.37, 30,
+                     static_cast<double>(1000.37f)}));
 
 TEST(Settlement, ALongCallIsShownWithItsAmount) {
   YearEndGame g;
@@ -231,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortCallCase{"a small call is still made", 10, 10, 16, 5000, 30},
                       // the credit (1,000) is above the call: cash pays all the same
                       ShortCallCase{"credit above the call", 100, 20, 31, 300, 550},
-                      ShortCallCase{"credit below the call", 100, 20, 50, 5000, 1500}));
+                      ShortCallCase{"credit below the call", 100, 20, 50, 5000, 1500},
+                      // a credit of 1,000.365: the call of 549.635 is held in single precision
+                      ShortCallCase{"the call is a single-precision amount", 100, 20.0073, 31, 5000,
+                                    static_cast<double>(549.635f)}));
 
 TEST(Settlement, AShortCallIsShownWithItsAmount) {
   YearEndGame g;
