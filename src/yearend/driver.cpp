@@ -23,8 +23,9 @@ constexpr int kLastReportStartRow = 40;
 
 // One line of the dividend report: the company, the word, the percent and the new dividend.
 // The first change of the year lays the report frame over the stock table; the fifteenth lays
-// it again and the list starts at the top.  A report that would start lower than the frame
-// holds (the fourteenth in a row) would push the whole screen up, so it too starts a fresh frame.
+// it again and the list starts at the top.  The frame holds thirteen reports; one that would
+// start below row 40 (the fourteenth in a row) would push the whole screen up, so it too starts
+// a fresh frame.
 void reportDividendChange(Game& game, float changeCount, int stock, const char* word,
                           float percent) {
   GameState& s = game.state;
