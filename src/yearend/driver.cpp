@@ -17,14 +17,22 @@ namespace {
 // Interest on cash is two thirds of last year's rate, as the bank's single-precision factor.
 constexpr float kCashInterestShare = 0.666667f;
 
+// The last row a report may start on: its two lines and the line end after them then stay
+// above the bottom of the screen.
+constexpr int kLastReportStartRow = 40;
+
 // One line of the dividend report: the company, the word, the percent and the new dividend.
 // The first change of the year lays the report frame over the stock table; the fifteenth lays
-// it again, since the frame holds only fourteen reports.
+// it again and the list starts at the top.  The frame holds thirteen reports; one that would
+// start below row 40 (the fourteenth in a row) would push the whole screen up, so it too starts
+// a fresh frame.
 void reportDividendChange(Game& game, float changeCount, int stock, const char* word,
                           float percent) {
   GameState& s = game.state;
   Console& c = game.console;
-  if (changeCount == 1 || changeCount == 15) screen::drawReportFrame(game);
+  if (changeCount == 1 || changeCount == 15 || c.cursorRow() > kLastReportStartRow) {
+    screen::drawReportFrame(game);
+  }
   c.setColor(1);
   c.locate(std::nullopt, 2);
   c.printText(s.stockName[stock]);

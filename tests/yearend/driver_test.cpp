@@ -113,6 +113,72 @@ TEST(DividendChanges, ARaiseIsReportedWithItsPercent) {
   EXPECT_EQ(g.textAt(3, 4, 18), "by 20 % to $  1.20");
 }
 
+// Companies 1 to `count` at a price of 1 with a dividend of 1: each is cut and reported, in
+// stock order.  Row 43 carries a mark, so a screen pushed up shows.
+void setUpReportedCuts(YearEndGame& g, int count) {
+  std::vector<DrawTest> draws;
+  for (int stock = 1; stock <= count; ++stock) {
+    draws.push_back(below(0.97));  // the cut test of a yield of 1
+    draws.push_back(anyDraw());    // its percent: 6 at least, so the cut is reported
+  }
+  g.setUpSimpleGame(2);
+  GameState& s = g.state();
+  keepOnly(s, {});
+  for (int stock = 1; stock <= count; ++stock) {
+    s.price(stock) = 1;
+    s.dividend(stock) = 1;
+  }
+  g.console.randomSource().setState(stateForDraws(draws));
+  g.console.locate(43, 1);
+  g.console.printText("MARK");
+  g.console.locate(30, 1);
+}
+
+TEST(DividendChanges, TheFourteenthReportInARowStartsAFreshFrameInsteadOfPushingTheScreenUp) {
+  YearEndGame g;
+  setUpReportedCuts(g, 14);
+  yearend::changeDividends(g.game);
+  // The thirteenth report fills the frame down to row 40.
+  const int thirteenth = g.lastShown("Stock 13 lowers dividend");
+  ASSERT_GE(thirteenth, 0);
+  EXPECT_EQ(g.shownTextAt(thirteenth, 38, 2, 24), "Stock 13 lowers dividend");
+  // The fourteenth starts again at the top, and nothing below the frame has moved.
+  EXPECT_EQ(g.textAt(2, 2, 24), "Stock 14 lowers dividend");
+  EXPECT_FALSE(g.screenHas("Stock 13 lowers"));
+  EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
+  for (const ScreenGrid& shown : g.terminal.grids) {
+    EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
+  }
+}
+
+TEST(DividendChanges, TheFifteenthChangeWipesTheFrameAndStartsAtTheTop) {
+  YearEndGame g;
+  // Company 1 cut and reported; companies 2 to 14 cut silently (a cent of dividend on a price
+  // far below it); company 15 cut and reported as the year's fifteenth change.
+  std::vector<DrawTest> draws = {below(0.97), anyDraw()};
+  for (int stock = 2; stock <= 14; ++stock) {
+    draws.push_back(anyDraw());
+    draws.push_back(anyDraw());
+  }
+  draws.push_back(below(0.97));
+  draws.push_back(anyDraw());
+  g.setUpSimpleGame(2);
+  GameState& s = g.state();
+  keepOnly(s, {});
+  for (int stock = 1; stock <= 15; ++stock) {
+    const bool reported = stock == 1 || stock == 15;
+    s.price(stock) = reported ? 1.0f : 0.005f;
+    s.dividend(stock) = reported ? 1.0f : 0.01f;
+  }
+  g.console.randomSource().setState(stateForDraws(draws));
+  yearend::changeDividends(g.game);
+  EXPECT_TRUE(g.wasShown("Stock 1 lowers dividend"));
+  for (int stock = 2; stock <= 14; ++stock) EXPECT_EQ(s.dividend(stock), 0) << stock;
+  EXPECT_EQ(g.textAt(2, 2, 24), "Stock 15 lowers dividend");
+  EXPECT_FALSE(g.screenHas("Stock 1 lowers"));
+  EXPECT_EQ(g.textAt(5, 2, 10), std::string(10, ' '));
+}
+
 struct DrawCountCase {
   const char* what;
   float price;
@@ -232,6 +298,19 @@ TEST(Payments, EveryPlayerIsPaidTheComputerToo) {
   for (int stock = 1; stock <= kStockCount; ++stock) s.dividend(stock) = 0;
   yearend::payDividendsSalariesInterest(g.game);
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(s.cash[p], 5750) << "player " << p;
+}
+
+TEST(Payments, ThePauseBetweenPlayersShrinksWithTheirNumber) {
+  for (int players : {1, 2, 6}) {
+    YearEndGame g;
+    g.setUpSimpleGame(players);
+    g.state().year = 2;
+    const std::int64_t before = g.clock.monotonicMicros();
+    yearend::payDividendsSalariesInterest(g.game);
+    // 2.5 seconds shared out among the players, one pause after each.
+    EXPECT_NEAR(static_cast<double>(g.clock.monotonicMicros() - before) / 1e6, 2.5, 0.02)
+        << players << " players";
+  }
 }
 
 TEST(Payments, TheHeaderIsShownAndWipedAtTheEnd) {

@@ -38,6 +38,43 @@ TEST(Feds, StayingAwayShowsNothingAndTakesOneDraw) {
   EXPECT_EQ(g.state().cash[1], -1000);
 }
 
+struct DrawCountCase {
+  const char* what;
+  std::vector<DrawTest> draws;
+  int drawsMade;
+};
+
+void PrintTo(const DrawCountCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class InvestigationDraws : public ::testing::TestWithParam<DrawCountCase> {};
+
+// Each way through the investigation takes its own number of draws and no more.
+TEST_P(InvestigationDraws, EachStepDrawsOnce) {
+  const DrawCountCase& c = GetParam();
+  YearEndGame g;
+  setUpDebtor(g, 1, c.draws);
+  const std::uint32_t start = g.console.randomSource().state();
+  yearend::fedsInvestigation(g.game, 1);
+  EXPECT_EQ(g.console.randomSource().state(), stateAfterDraws(start, c.drawsMade)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, InvestigationDraws,
+    ::testing::Values(DrawCountCase{"not indicted", {below(0.6), atLeast(0.99)}, 2},
+                      DrawCountCase{"not guilty",
+                                    {below(0.6), below(0.1), anyDraw(), anyDraw(), atLeast(0.99)},
+                                    5},
+                      DrawCountCase{"guilty, not barred",
+                                    {below(0.6), below(0.1), anyDraw(), anyDraw(), below(0.1),
+                                     anyDraw(), below(0.5)},
+                                    7},
+                      DrawCountCase{"guilty and barred",
+                                    {below(0.6), below(0.1), anyDraw(), anyDraw(), below(0.1),
+                                     anyDraw(), atLeast(0.51)},
+                                    8}));
+
 struct IndictmentCase {
   double offences;
   double draw;  // the indictment draw
@@ -230,6 +267,17 @@ TEST(Feds, TheFineNeverPassesTheWholeDebt) {
   g.state().cash[1] = -1234.5;
   yearend::fedsInvestigation(g.game, 1);
   EXPECT_EQ(g.state().cash[1], -1234.5 - 1235);
+}
+
+TEST(Feds, TheFineIsASinglePrecisionAmount) {
+  YearEndGame g;
+  // The whole debt of 100,000,001 as the fine; in single precision it is 100,000,000.
+  setUpDebtor(g, 8,
+              {below(0.6), anyDraw(), anyDraw(), anyDraw(), anyDraw(), atLeast(0.9), below(0.5)});
+  g.state().cash[1] = -100000001;
+  yearend::fedsInvestigation(g.game, 1);
+  EXPECT_EQ(g.state().cash[1], -100000001.0 - 100000000.0);
+  EXPECT_EQ(g.textAt(13, 50, 18), "$      100,000,000");
 }
 
 struct BanCase {

@@ -153,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         LongCallCase{"bought for cash: no call however far it falls", 100, 50, 0, 1, 0},
         // 100 bought for cash and 100 on margin at 50: the debt is a quarter of the cost
         LongCallCase{"mixed holding still covered at 30", 200, 50, 2500, 30, 0},
-        LongCallCase{"mixed holding called at 20", 200, 50, 2500, 20, 500}));
+        LongCallCase{"mixed holding called at 20", 200, 50, 2500, 20, 500},
+        // 1,000.37 held as a single-precision amount: 1,000.369995...
+        LongCallCase{"the call is a single-precision amount", 100, 50, 2500.37, 30,
+                     static_cast<double>(1000.37f)}));
 
 TEST(Settlement, ALongCallIsShownWithItsAmount) {
   YearEndGame g;
@@ -231,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortCallCase{"a small call is still made", 10, 10, 16, 5000, 30},
                       // the credit (1,000) is above the call: cash pays all the same
                       ShortCallCase{"credit above the call", 100, 20, 31, 300, 550},
-                      ShortCallCase{"credit below the call", 100, 20, 50, 5000, 1500}));
+                      ShortCallCase{"credit below the call", 100, 20, 50, 5000, 1500},
+                      // a credit of 1,000.365: the call of 549.635 is held in single precision
+                      ShortCallCase{"the call is a single-precision amount", 100, 20.0073, 31, 5000,
+                                    static_cast<double>(549.635f)}));
 
 TEST(Settlement, AShortCallIsShownWithItsAmount) {
   YearEndGame g;
@@ -323,6 +329,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, Cover,
                                            CoverCase{"cash at exactly 0", 0, false, false},
                                            CoverCase{"in debt", -0.01, false, true}));
 
+TEST(Settlement, TheForcedSaleTakesThePlayerWithoutAskingAndTheFlagHoldsHisNumber) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.cash[2] = -10;
+  std::vector<double> flags;
+  g.terminal.setAnswerSource([&]() -> std::optional<std::string> {
+    if (!g.screenHas("3) No action now")) return std::nullopt;
+    flags.push_back(s.redrawFlag);
+    return std::string("3");
+  });
+  yearend::coverMarginCall(g.game, 2);
+  EXPECT_EQ(flags, std::vector<double>{2});
+  EXPECT_FALSE(g.wasShown("Which Player #"));
+  EXPECT_EQ(s.redrawFlag, 0);
+  EXPECT_NE(s.fundCallMark[2], 0);
+  EXPECT_EQ(s.fundCallMark[1], 0);
+}
+
 TEST(Settlement, ACallLeavingCashAtExactlyZeroWritesNeitherMessage) {
   YearEndGame g;
   setUp(g);
@@ -381,6 +406,30 @@ TEST(Settlement, APlayerStillInDebtAfterTheForcedSaleGetsAFundCallAndAnOffence) 
   EXPECT_EQ(s.debtCount[1], 1);
   EXPECT_EQ(s.fundCallMark[1], 0);
   EXPECT_EQ(s.redrawFlag, 0);
+}
+
+TEST(Settlement, WithSixPlayersTheLinesAfterALongCallStayOnTheScreen) {
+  YearEndGame g;
+  setUp(g, 6);
+  GameState& s = g.state();
+  s.price(8) = 30;
+  holdLong(s, 8, 6, 100, 50, 2500);
+  s.cash[6] = 100;  // the call of 1,000 leaves -900
+  g.console.locate(43, 1);
+  g.console.printText("MARK");
+  g.type("33");  // both forced sales: "3) No action now"
+  yearend::settleAccounts(g.game);
+  // The last player's lines end on row 39, so the three lines go to rows 40 to 42; the assets
+  // box drawn again covers the first two.
+  const int shot = g.firstShown("and raise cash above zero.");
+  ASSERT_GE(shot, 0);
+  EXPECT_EQ(g.shownTextAt(shot, 42, 47, 26), "and raise cash above zero.");
+  // Nothing went below the last row or pushed the screen up.
+  for (const ScreenGrid& shown : g.terminal.grids) {
+    EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
+  }
+  EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
+  EXPECT_EQ(s.cash[6], -900);
 }
 
 TEST(Settlement, APlayerInDebtWithoutAForcedSaleGetsNoFundCall) {
