@@ -113,31 +113,34 @@ void drawKeyBar(Game& game) {
 
 void drawStockTable(Game& game) {
   Console& console = game.console;
-  const GameState& state = game.state;
   console.locate(1, 1);
   console.setColor(12, 1);
   console.printText("  #   Stock Name          Div.    %    Price", true);
   console.locate(2, 1);
   console.setColor(1, 3);
-  for (int s = 1; s <= kStockCount; ++s) {
-    // The numbers end in column 3 whether they have one digit or two.
-    console.locate(s + 1, s < 10 ? 2 : 1);
-    console.printNumber(s);
-    console.locate(std::nullopt, 5);
-    console.printText(state.stockName[s]);
-    console.locate(std::nullopt, 26);
-    console.printUsing("##.##", {state.dividend(s)});
-    console.locate(std::nullopt, 33);
-    // A bankrupt stock (price 0) has no yield to divide out; it shows 0.0%.
-    if (state.price(s) > 0) {
-      const float yield = toSingle(double{state.dividend(s)} / double{state.price(s)} * 100);
-      console.printUsing("###.#%", {yield});
-    } else {
-      console.printUsing("###.#%", {0});
-    }
-    console.locate(std::nullopt, 40);
-    console.printUsing("####", {state.price(s)}, true);
+  for (int s = 1; s <= kStockCount; ++s) drawStockRow(game, s);
+}
+
+void drawStockRow(Game& game, int s) {
+  Console& console = game.console;
+  const GameState& state = game.state;
+  // The numbers end in column 3 whether they have one digit or two.
+  console.locate(s + 1, s < 10 ? 2 : 1);
+  console.printNumber(s);
+  console.locate(std::nullopt, 5);
+  console.printText(state.stockName[s]);
+  console.locate(std::nullopt, 26);
+  console.printUsing("##.##", {state.dividend(s)});
+  console.locate(std::nullopt, 33);
+  // A bankrupt stock (price 0) has no yield to divide out; it shows 0.0%.
+  if (state.price(s) > 0) {
+    const float yield = toSingle(double{state.dividend(s)} / double{state.price(s)} * 100);
+    console.printUsing("###.#%", {yield});
+  } else {
+    console.printUsing("###.#%", {0});
   }
+  console.locate(std::nullopt, 40);
+  console.printUsing("####", {state.price(s)}, true);
 }
 
 void drawMarketLine(Game& game) {

@@ -21,6 +21,9 @@ void drawAssetsBox(Game& game);
 void updateNetAssets(Game& game);
 void drawKeyBar(Game& game);
 void drawStockTable(Game& game);
+// Stock s's row of the stock table, on row s + 1, in the colour in force, ending the row.  The
+// trading dialogues redraw the rows of a player's holdings in their own colours with it.
+void drawStockRow(Game& game, int stock);
 // Market level, interest rate and year of the current year.
 void drawMarketLine(Game& game);
 // The empty frame of the dividend and split reports; leaves the cursor at row 2, column 2 in

@@ -1,41 +1,18 @@
 #include "trading/dialogue.hpp"
 
-#include <cstdint>
 #include <string>
+
+#include "screen/screen.hpp"
 
 namespace bourse::trading {
 
 void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& marked,
                           int markedForeground, int markedBackground) {
-  Console& console = game.console;
-  GameState& state = game.state;
-  console.locate(1, 1);
-  console.setColor(12, 1);
-  console.printText("  #   Stock Name          Div.    %    Price", true);
-  console.locate(2, 1);
+  screen::drawStockTable(game);
   for (int stock = 1; stock <= kStockCount; ++stock) {
-    if (marked(stock)) {
-      console.setColor(markedForeground, markedBackground);
-    } else {
-      console.setColor(1, 3);
-    }
-    // The digits of the number end in column 3.
-    console.locate(std::nullopt, stock < 10 ? 2 : 1);
-    console.printNumber(static_cast<std::int16_t>(stock));
-    console.locate(std::nullopt, 5);
-    console.printText(state.stockName[stock]);
-    console.locate(std::nullopt, 26);
-    console.printUsing("##.##", {state.dividend(stock)});
-    console.locate(std::nullopt, 33);
-    if (state.price(stock) > 0) {
-      const double yield = static_cast<double>(state.dividend(stock)) /
-                           static_cast<double>(state.price(stock)) * 100;
-      console.printUsing("###.#%", {toSingle(yield)});
-    } else {
-      console.printUsing("###.#%", {0});
-    }
-    console.locate(std::nullopt, 40);
-    console.printUsing("####", {state.price(stock)}, true);
+    if (!marked(stock)) continue;
+    game.console.setColor(markedForeground, markedBackground);
+    screen::drawStockRow(game, stock);
   }
 }
 

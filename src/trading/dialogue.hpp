@@ -32,9 +32,9 @@ inline int wholeNumber(double entry) {
 // form, ending the row.
 void writeStockAndPrice(Game& game, int stock);
 
-// The stock table as the main screen draws it (heading on row 1, stock s on row s + 1), each
-// stock row in 1 on 3 unless `marked` holds for it, then in the given colours.  Draws over
-// whatever the left panel shows.
+// The main screen's stock table (heading on row 1, stock s on row s + 1), each stock row in 1 on
+// 3 unless `marked` holds for it, then in the given colours.  Draws over whatever the left panel
+// shows; the cursor and colours are left as the last row left them.
 void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& marked,
                           int markedForeground, int markedBackground);
 

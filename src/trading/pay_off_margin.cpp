@@ -85,21 +85,26 @@ void payOffMargin(Game& game) {
       continue;
     }
 
-    double amount = amountEntry;
+    // The amount paid is a single: the typed amount, or the whole dollars of cash on hand.
+    // Only paying everything owed takes the debt itself, to the cent, so that it leaves exactly
+    // 0; and no payment takes the debt below 0.
+    Number amount = toSingle(amountEntry);
     if (amountEntry < 0) {
-      // Everything owed, or the whole dollars of cash when the debt is larger.  Held as a
-      // double, so that paying everything leaves a debt of exactly 0.  With cash below 0 there
-      // is nothing to pay with: the entry ends the action like 0.
+      // With cash below 0 there is nothing to pay with: the entry ends the action like 0.
       if (state.cash[player] < 0) {
         screen::drawMessageWindow(game);
         return;
       }
-      amount = marginDebt;
-      if (marginDebt > state.cash[player]) amount = floorOf(state.cash[player]);
+      if (marginDebt > state.cash[player]) {
+        amount = toSingle(floorOf(state.cash[player]));
+      } else {
+        amount = marginDebt;
+      }
+      if (amount.value > marginDebt) amount = marginDebt;
     }
 
-    state.cash[player] -= amount;
-    marginDebt -= amount;
+    state.cash[player] -= amount.value;
+    marginDebt -= amount.value;
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);

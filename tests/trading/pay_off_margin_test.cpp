@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                     5},
         PaymentCase{"an amount need not be whole dollars", 3000, 500, "0.5", 2999.5, 499.5, 5},
         PaymentCase{"-1 with cash below 0 pays nothing", 3000, -200, "-1", 3000, -200, 0},
-        PaymentCase{"-1 with cash below a dollar pays 0", 3000, 0.5, "-1", 3000, 0.5, 5}));
+        PaymentCase{"-1 with cash below a dollar pays 0", 3000, 0.5, "-1", 3000, 0.5, 5},
+        // The whole dollars of cash are held in single precision: 20,000,001 becomes 20,000,000.
+        PaymentCase{"-1 pays the whole dollars of the cash as a single", 30e6, 20000001.75, "-1",
+                    10e6, 1.75, 5}));
 
 TEST(Payment, NoDebtAnywhereIsSaidAndNothingIsAsked) {
   TradingGame t;
@@ -140,6 +143,30 @@ TEST(Payment, DialogueAndReportStandWhereTheyBelong) {
   EXPECT_EQ(TradingGame::textOf(d, 7, 48, 17), "of $          500");
   EXPECT_EQ(TradingGame::textOf(d, 9, 48, 11), "on Stock 6.");
   EXPECT_DOUBLE_EQ(t.secondsShown(*done), 5.0);
+}
+
+// The amount paid is a single: a typed amount of eight digits is reported to seven, like every
+// single; paying everything owed reports the debt itself.
+TEST(Payment, ReportShowsTheAmountInItsPrecision) {
+  struct Case {
+    double debt;
+    double cash;
+    const char* amount;
+    const char* report;
+  };
+  const Case cases[] = {
+      {20e6, 50e6, "12345678", "You paid $  12,345,680."},
+      {12345678, 50e6, "-1", "You paid $  12,345,678."},
+  };
+  for (const Case& c : cases) {
+    TradingGame t;
+    t.state().marginDebt(6, 1) = c.debt;
+    t.state().cash[1] = c.cash;
+    t.type(std::string("1\n6\n") + c.amount + "\n");
+    trading::payOffMargin(t.game);
+    EXPECT_TRUE(t.shownAt(3, 48, c.report)) << c.amount;
+    EXPECT_EQ(t.state().marginDebt(6, 1), c.amount[0] == '-' ? 0 : c.debt - 12345678) << c.amount;
+  }
 }
 
 TEST(Payment, AnyPlayerMayPay) {
