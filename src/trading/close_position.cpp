@@ -74,12 +74,7 @@ void sell(Game& game, int player) {
     console.printUsing("You own ###########,", {shares});
     console.printText(" shares.", true);
     blankLine(console);
-    lineAt(console, 48, "How many shares of");
-    console.setColor(15);
-    blankLine(console);
-    writeStockAndPrice(game, stock);
-    console.setColor(7);
-    blankLine(console);
+    askHowManySharesOf(game, stock);
     lineAt(console, 48, "do you want to sell?");
     blankLine(console);
     console.locate(std::nullopt, 48);
@@ -204,12 +199,7 @@ void buyBack(Game& game, int player) {
     console.printUsing("You are short #############,", {std::abs(shares)}, true);
     lineAt(console, 50, " shares.");
     blankLine(console);
-    lineAt(console, 48, "How many shares of");
-    console.setColor(15);
-    blankLine(console);
-    writeStockAndPrice(game, stock);
-    console.setColor(7);
-    blankLine(console);
+    askHowManySharesOf(game, stock);
     lineAt(console, 48, "do you want to buy back");
     blankLine(console);
     console.locate(std::nullopt, 48);

@@ -16,11 +16,16 @@ void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& mark
   }
 }
 
-void writeStockAndPrice(Game& game, int stock) {
+void askHowManySharesOf(Game& game, int stock) {
   Console& console = game.console;
+  lineAt(console, 48, "How many shares of");
+  console.setColor(15);
+  blankLine(console);
   console.locate(std::nullopt, 48);
   console.printText(game.state.stockName[stock] + " @");
   console.printNumber(game.state.price(stock), true);
+  console.setColor(7);
+  blankLine(console);
 }
 
 void blankLeftPanel(Game& game) {

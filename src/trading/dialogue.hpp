@@ -28,9 +28,10 @@ inline int wholeNumber(double entry) {
   return static_cast<int>(std::nearbyint(entry));
 }
 
-// At column 48 of the current row: the stock's name, " @" and its price in the plain number
-// form, ending the row.
-void writeStockAndPrice(Game& game, int stock);
+// The question every share count starts with, from the current row: "How many shares of" at
+// column 48, an empty line, then in colour 15 the stock's name, " @" and its price in the plain
+// number form, and an empty line in colour 7.  The caller writes the prompt below it.
+void askHowManySharesOf(Game& game, int stock);
 
 // The main screen's stock table (heading on row 1, stock s on row s + 1), each stock row in 1 on
 // 3 unless `marked` holds for it, then in the given colours.  Draws over whatever the left panel

@@ -90,12 +90,7 @@ void purchase(Game& game, int player, int mode) {
 
     blankLine(console);
     blankLine(console);
-    lineAt(console, 48, "How many shares of");
-    console.setColor(15);
-    blankLine(console);
-    writeStockAndPrice(game, stock);
-    console.setColor(7);
-    blankLine(console);
+    askHowManySharesOf(game, stock);
     console.locate(std::nullopt, 48);
     double count = console.inputNumber("do you want (0 exits)", Precision::Double);
     if (count == 0) {
@@ -192,12 +187,7 @@ void shortSale(Game& game, int player) {
     const double price = state.price(stock);
     blankLine(console);
     blankLine(console);
-    lineAt(console, 48, "How many shares of");
-    console.setColor(15);
-    blankLine(console);
-    writeStockAndPrice(game, stock);
-    console.setColor(7);
-    blankLine(console);
+    askHowManySharesOf(game, stock);
     console.locate(std::nullopt, 48);
     double count = console.inputNumber("do you want to short", Precision::Double);
     if (count == 0) {
