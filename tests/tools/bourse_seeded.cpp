@@ -4,13 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <string>
 
-#include "console/console.hpp"
-#include "console/curses/curses_terminal.hpp"
-#include "console/system_clock.hpp"
-#include "game.hpp"
+#include "play_in_terminal.hpp"
 #include "setup/setup.hpp"
 
 int main(int argc, char** argv) {
@@ -24,20 +19,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bourse-seeded: the seed must be a number, not '%s'\n", argv[1]);
     return 2;
   }
-  int status = 0;
-  try {
-    bourse::SystemClock clock;
-    bourse::CursesTerminal terminal;
-    bourse::Console console(terminal, clock);
-    bourse::Game game{bourse::GameState{}, console};
-    try {
-      bourse::setup::startUpWithSeed(game, seed);
-    } catch (const bourse::ProgramExit& exit) {
-      status = exit.status;
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "bourse-seeded: %s\n", error.what());
-    status = 1;
-  }
-  return status;
+  return bourse::playInTerminal(
+      "bourse-seeded", [seed](bourse::Game& game) { bourse::setup::startUpWithSeed(game, seed); });
 }
