@@ -108,7 +108,7 @@ play_setup() {
   local names=("${@:1:$#-1}")
   tm send-keys -t "$pane" x
   answer "How many players?" "${#names[@]}"
-  local p=1
+  local p=1 name
   for name in "${names[@]}"; do
     answer "Player # $p 's Name:?" "$name"
     p=$((p + 1))

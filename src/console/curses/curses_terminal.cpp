@@ -6,6 +6,7 @@
 #include "console/curses/curses_terminal.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +182,15 @@ std::string keyOfCursesCode(int code) {
   }
 }
 
+// The terminal went away under the program (the window was closed, the connection dropped)
+// without the hang-up signal reaching it: it ends as that signal would have ended it.  Should
+// the signal be ignored, the program still ends, through an error.
+[[noreturn]] void endOnHangUp() {
+  raise(SIGHUP);
+  restoreTerminal();
+  throw std::runtime_error("the terminal has gone away");
+}
+
 // The largest screen the game draws; a smaller window is asked once to grow to it.
 constexpr int kLargestColumns = 80;
 constexpr int kLargestRows = 43;
@@ -188,6 +198,8 @@ constexpr int kLargestRows = 43;
 }  // namespace
 
 struct CursesTerminal::Impl {
+  std::FILE* in;
+  std::FILE* out;
   SCREEN* screen = nullptr;
   bool utf8 = false;
   ColourKind colours = ColourKind::None;
@@ -207,11 +219,11 @@ struct CursesTerminal::Impl {
   bool showingNotice = false;
   bool resizeRequested = false;
 
-  Impl() {
+  Impl(std::FILE* input, std::FILE* output) : in(input), out(output) {
     std::setlocale(LC_ALL, "");
     utf8 = localeIsUtf8();
     // newterm rather than initscr: initscr ends the program itself when the terminal is unknown.
-    screen = newterm(nullptr, stdout, stdin);
+    screen = newterm(nullptr, out, in);
     if (screen == nullptr) {
       const char* name = std::getenv("TERM");
       throw std::runtime_error(std::string("cannot use the terminal '") +
@@ -259,8 +271,8 @@ struct CursesTerminal::Impl {
     resizeRequested = true;
     char request[32];
     std::snprintf(request, sizeof request, "\x1b[8;%d;%dt", kLargestRows, kLargestColumns);
-    std::fflush(stdout);
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, request, std::strlen(request));
+    std::fflush(out);
+    [[maybe_unused]] const ssize_t written = write(fileno(out), request, std::strlen(request));
   }
 
   bool fits() const { return COLS >= wanted.columns() && LINES >= wanted.rows(); }
@@ -350,12 +362,22 @@ struct CursesTerminal::Impl {
     refresh();
   }
 
+  // True when the terminal has hung up: no key can ever come, and every read fails at once (the
+  // wait would turn into a busy loop).
+  bool inputGone() const {
+    pollfd input{fileno(in), POLLIN, 0};
+    return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
   void take(std::vector<std::string> decoded) {
     for (std::string& key : decoded) keys.push_back(std::move(key));
   }
 };
 
-CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {}
+CursesTerminal::CursesTerminal() : CursesTerminal(stdin, stdout) {}
+
+CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out)
+    : impl_(std::make_unique<Impl>(in, out)) {}
 
 CursesTerminal::~CursesTerminal() = default;
 
@@ -392,6 +414,7 @@ std::optional<std::string> CursesTerminal::readKey(std::int64_t timeoutMicros, W
     const int result = get_wch(&character);
     const std::int64_t after = nowMicros();
     if (result == ERR) {
+      if (t.inputGone()) endOnHangUp();
       t.take(t.decoder.expire(after));
       if (t.keys.empty() && timeoutMicros >= 0 && after - start >= timeoutMicros) {
         return std::nullopt;
