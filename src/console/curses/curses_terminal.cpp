@@ -310,7 +310,27 @@ struct CursesTerminal::Impl {
     mvadd_wch(topRow + row - 1, leftColumn + column - 1, &wide);
   }
 
-  // While the window is smaller than the screen needs: a plain notice of both sizes.
+  // Writes a sentence from the given row on, broken between words where the window is narrower
+  // than it, as far as the window goes; returns the row after it.
+  static int writeWrapped(int row, const std::string& sentence) {
+    const std::size_t width = static_cast<std::size_t>(std::max(COLS, 1));
+    std::size_t start = 0;
+    while (start < sentence.size() && row < LINES) {
+      std::size_t end = sentence.size();
+      if (end - start > width) {
+        end = sentence.rfind(' ', start + width);
+        if (end == std::string::npos || end <= start) end = start + width;
+      }
+      mvaddnstr(row, 0, sentence.c_str() + start, static_cast<int>(end - start));
+      ++row;
+      start = end;
+      while (start < sentence.size() && sentence[start] == ' ') ++start;
+    }
+    return row;
+  }
+
+  // While the window is smaller than the screen needs: a plain notice of both sizes, one sentence
+  // to a line, so that even a narrow window shows both sizes whole.
   void drawNotice() {
     requestResize();
     showingNotice = true;
@@ -318,13 +338,14 @@ struct CursesTerminal::Impl {
     attrset(A_NORMAL);
     bkgdset(' ' | COLOR_PAIR(colours == ColourKind::None ? 0 : 7 * 8));
     erase();
-    char line[96];
-    std::snprintf(line, sizeof line, "Bourse needs a window of %d x %d characters.",
+    char needed[96];
+    std::snprintf(needed, sizeof needed, "Bourse needs a window of %d x %d characters.",
                   wanted.columns(), wanted.rows());
-    mvaddnstr(0, 0, line, COLS);
-    std::snprintf(line, sizeof line, "This window is %d x %d.", COLS, LINES);
-    mvaddnstr(1, 0, line, COLS);
-    if (LINES > 2) mvaddnstr(2, 0, "Please make it larger.", COLS);
+    char now[64];
+    std::snprintf(now, sizeof now, "This window is %d x %d.", COLS, LINES);
+    int row = writeWrapped(0, needed);
+    row = writeWrapped(row, now);
+    writeWrapped(row, "Please make it larger.");
     curs_set(0);
     refresh();
   }
