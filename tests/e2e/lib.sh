@@ -101,8 +101,8 @@ answer() {
 }
 
 # The set-up dialogue with the usual answers: the opening pause cut short with a key, the given
-# players (the computer joins at level 3 when the last argument is "y", stays out on "n"), five
-# years, wildness 5, no salary.  Ends on the main screen.
+# players (the computer joins at level 3 when the last argument is "y", stays out on "n"; with
+# six players it is not asked), five years, wildness 5, no salary.  Ends on the main screen.
 play_setup() {
   local computer=${*: -1}
   local names=("${@:1:$#-1}")
@@ -113,8 +113,11 @@ play_setup() {
     answer "Player # $p 's Name:?" "$name"
     p=$((p + 1))
   done
-  answer "May I play too?" "$computer"
-  [ "$computer" = y ] && answer "(1=Guesser ; 6=Wizard)?" 3
+  # Six players leave no place for the computer: it is not offered.
+  if [ "${#names[@]}" -lt 6 ]; then
+    answer "May I play too?" "$computer"
+    [ "$computer" = y ] && answer "(1=Guesser ; 6=Wizard)?" 3
+  fi
   answer "How many years of play (1-60)?" 5
   answer "wilder! (Must be 1 or above). ?" 5
   answer "What's the annual income?" 0
