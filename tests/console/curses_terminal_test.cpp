@@ -3,7 +3,6 @@
 #include "console/curses/curses_terminal.hpp"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -17,11 +16,32 @@ using test::PseudoTerminal;
 
 // Reads what the program sent so far, so that its output never fills the terminal's buffer.
 void drain(const PseudoTerminal& pty) {
-  char buffer[4096];
-  pollfd side{pty.terminalSide(), POLLIN, 0};
-  while (poll(&side, 1, 20) > 0 && (side.revents & POLLIN) != 0) {
-    if (read(pty.terminalSide(), buffer, sizeof buffer) <= 0) break;
-  }
+  pty.sentSoFar();
+}
+
+void writeText(ScreenGrid& grid, int row, int column, const std::string& text) {
+  for (char c : text) grid.at(row, column++) = Cell{static_cast<std::uint8_t>(c), 14, 1};
+}
+
+TEST(CursesTerminal, SendsOnlyWhatChangedSinceTheLastPresent) {
+  setenv("TERM", "xterm-256color", 1);
+  PseudoTerminal pty(80, 43);
+  CursesTerminal terminal(pty.in(), pty.out());
+  drain(pty);
+  ScreenGrid grid(80, 43);
+  for (int row = 1; row <= 43; ++row) writeText(grid, row, 1, "Row " + std::to_string(row));
+  terminal.present(grid, 1, 1, false);
+  EXPECT_NE(pty.sentSoFar().find("Row 43"), std::string::npos);
+
+  terminal.present(grid, 1, 1, false);
+  EXPECT_LT(pty.sentSoFar().size(), 100u) << "an unchanged screen sent again";
+
+  writeText(grid, 20, 30, "new");
+  terminal.present(grid, 1, 1, false);
+  const std::string change = pty.sentSoFar();
+  EXPECT_NE(change.find("new"), std::string::npos);
+  EXPECT_EQ(change.find("Row"), std::string::npos) << "unchanged rows sent again";
+  EXPECT_LT(change.size(), 100u);
 }
 
 TEST(CursesTerminal, WaitsOutItsTimeoutWhileTheTerminalStays) {

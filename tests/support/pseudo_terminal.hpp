@@ -4,12 +4,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +51,29 @@ class PseudoTerminal {
   int programSide() const { return slave_; }
   // The terminal's side.
   int terminalSide() const { return master_; }
+
+  // Everything the program has sent to the terminal so far and not yet read.  A mark written on
+  // the program's side after it shows where that ends (an application-program command, which
+  // curses never sends).
+  std::string sentSoFar() const {
+    static constexpr char kEndMark[] = "\x1b_sent-so-far\x1b\\";
+    const std::size_t markLength = std::strlen(kEndMark);
+    if (write(slave_, kEndMark, markLength) != static_cast<ssize_t>(markLength)) {
+      throw std::runtime_error("cannot write the end mark");
+    }
+    std::string received;
+    char buffer[8192];
+    while (received.size() < markLength ||
+           received.compare(received.size() - markLength, markLength, kEndMark) != 0) {
+      pollfd side{master_, POLLIN, 0};
+      if (poll(&side, 1, 2000) <= 0) throw std::runtime_error("the end mark never came");
+      const ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) throw std::runtime_error("the terminal's side closed");
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+    received.resize(received.size() - markLength);
+    return received;
+  }
 
   // The window is closed: the program's side hangs up.
   void closeTerminalSide() {
