@@ -9,8 +9,11 @@ seconds=10
 command -v tmux >/dev/null || { echo "tmux not installed: apt-get install tmux"; exit 77; }
 [ -x "$build/bourse-seeded" ] || { echo "no $build/bourse-seeded: run make test first"; exit 1; }
 
+# A private tmux server, so that no other session is disturbed.
 session="bourse-idle-$$"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true' EXIT
+tmux() { command tmux -L "$session" "$@"; }
+busy=
+trap 'tmux kill-server 2>/dev/null || true; [ -z "$busy" ] || kill "$busy" 2>/dev/null || true' EXIT
 tmux new-session -d -s "$session" -x 80 -y 43 "$build/bourse-seeded 1"
 
 wait_for() {
@@ -32,14 +35,28 @@ wait_for "annual income"; type_line 0
 wait_for "F8-Quit"
 
 pid=$(tmux display -p -t "$session" '#{pane_pid}')
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Processor time of a process in nanoseconds: from the scheduler's account where the kernel keeps
+# one, otherwise from the clock ticks of user and system time.
 hz=$(getconf CLK_TCK)
-before=$(ticks "$pid"); sleep "$seconds"; after=$(ticks "$pid")
-idle=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}')
+cpu_ns() {
+  if [ -r "/proc/$1/schedstat" ]; then
+    awk '{print $1}' "/proc/$1/schedstat"
+  else
+    awk -v hz="$hz" '{printf "%.0f", ($14 + $15) * 1e9 / hz}' "/proc/$1/stat"
+  fi
+}
+percent() { awk -v ns="$1" -v s="$2" 'BEGIN {printf "%.3f", 100 * ns / 1e9 / s}'; }
 
-timeout "$seconds" bash -c 'while :; do :; done' & busy=$!
-b0=$(ticks "$busy"); sleep $((seconds - 1)); b1=$(ticks "$busy"); wait "$busy" 2>/dev/null || true
-spin=$(awk -v t=$((b1 - b0)) -v hz="$hz" -v s=$((seconds - 1)) 'BEGIN {printf "%.1f", 100 * t / hz / s}')
+before=$(cpu_ns "$pid"); sleep "$seconds"; after=$(cpu_ns "$pid")
+idle=$(percent $((after - before)) "$seconds")
 
-echo "waiting on the main screen: ${idle}% of one core over ${seconds} s (busy loop: ${spin}%)"
+# The same measurement of a loop that never waits, for scale.
+bash -c 'while :; do :; done' &
+busy=$!
+sleep 0.2
+b0=$(cpu_ns "$busy"); sleep "$seconds"; b1=$(cpu_ns "$busy")
+kill "$busy"; wait "$busy" 2>/dev/null || true; busy=
+spin=$(percent $((b1 - b0)) "$seconds")
+
+echo "waiting on the main screen: ${idle}% of one core over ${seconds} s, $(((after - before) / 1000)) us of processor time (busy loop: ${spin}%)"
 awk -v x="$idle" 'BEGIN {exit !(x < 0.5)}' || { echo "over the 0.5% goal"; exit 1; }

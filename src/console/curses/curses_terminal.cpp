@@ -6,6 +6,7 @@
 #include "console/curses/curses_terminal.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +182,15 @@ std::string keyOfCursesCode(int code) {
   }
 }
 
+// The terminal went away under the program (the window was closed, the connection dropped)
+// without the hang-up signal reaching it: it ends as that signal would have ended it.  Should
+// the signal be ignored, the program still ends, through an error.
+[[noreturn]] void endOnHangUp() {
+  raise(SIGHUP);
+  restoreTerminal();
+  throw std::runtime_error("the terminal has gone away");
+}
+
 // The largest screen the game draws; a smaller window is asked once to grow to it.
 constexpr int kLargestColumns = 80;
 constexpr int kLargestRows = 43;
@@ -188,6 +198,8 @@ constexpr int kLargestRows = 43;
 }  // namespace
 
 struct CursesTerminal::Impl {
+  std::FILE* in;
+  std::FILE* out;
   SCREEN* screen = nullptr;
   bool utf8 = false;
   ColourKind colours = ColourKind::None;
@@ -207,11 +219,11 @@ struct CursesTerminal::Impl {
   bool showingNotice = false;
   bool resizeRequested = false;
 
-  Impl() {
+  Impl(std::FILE* input, std::FILE* output) : in(input), out(output) {
     std::setlocale(LC_ALL, "");
     utf8 = localeIsUtf8();
     // newterm rather than initscr: initscr ends the program itself when the terminal is unknown.
-    screen = newterm(nullptr, stdout, stdin);
+    screen = newterm(nullptr, out, in);
     if (screen == nullptr) {
       const char* name = std::getenv("TERM");
       throw std::runtime_error(std::string("cannot use the terminal '") +
@@ -259,8 +271,8 @@ struct CursesTerminal::Impl {
     resizeRequested = true;
     char request[32];
     std::snprintf(request, sizeof request, "\x1b[8;%d;%dt", kLargestRows, kLargestColumns);
-    std::fflush(stdout);
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, request, std::strlen(request));
+    std::fflush(out);
+    [[maybe_unused]] const ssize_t written = write(fileno(out), request, std::strlen(request));
   }
 
   bool fits() const { return COLS >= wanted.columns() && LINES >= wanted.rows(); }
@@ -298,7 +310,27 @@ struct CursesTerminal::Impl {
     mvadd_wch(topRow + row - 1, leftColumn + column - 1, &wide);
   }
 
-  // While the window is smaller than the screen needs: a plain notice of both sizes.
+  // Writes a sentence from the given row on, broken between words where the window is narrower
+  // than it, as far as the window goes; returns the row after it.
+  static int writeWrapped(int row, const std::string& sentence) {
+    const std::size_t width = static_cast<std::size_t>(std::max(COLS, 1));
+    std::size_t start = 0;
+    while (start < sentence.size() && row < LINES) {
+      std::size_t end = sentence.size();
+      if (end - start > width) {
+        end = sentence.rfind(' ', start + width);
+        if (end == std::string::npos || end <= start) end = start + width;
+      }
+      mvaddnstr(row, 0, sentence.c_str() + start, static_cast<int>(end - start));
+      ++row;
+      start = end;
+      while (start < sentence.size() && sentence[start] == ' ') ++start;
+    }
+    return row;
+  }
+
+  // While the window is smaller than the screen needs: a plain notice of both sizes, one sentence
+  // to a line, so that even a narrow window shows both sizes whole.
   void drawNotice() {
     requestResize();
     showingNotice = true;
@@ -306,13 +338,14 @@ struct CursesTerminal::Impl {
     attrset(A_NORMAL);
     bkgdset(' ' | COLOR_PAIR(colours == ColourKind::None ? 0 : 7 * 8));
     erase();
-    char line[96];
-    std::snprintf(line, sizeof line, "Bourse needs a window of %d x %d characters.",
+    char needed[96];
+    std::snprintf(needed, sizeof needed, "Bourse needs a window of %d x %d characters.",
                   wanted.columns(), wanted.rows());
-    mvaddnstr(0, 0, line, COLS);
-    std::snprintf(line, sizeof line, "This window is %d x %d.", COLS, LINES);
-    mvaddnstr(1, 0, line, COLS);
-    if (LINES > 2) mvaddnstr(2, 0, "Please make it larger.", COLS);
+    char now[64];
+    std::snprintf(now, sizeof now, "This window is %d x %d.", COLS, LINES);
+    int row = writeWrapped(0, needed);
+    row = writeWrapped(row, now);
+    writeWrapped(row, "Please make it larger.");
     curs_set(0);
     refresh();
   }
@@ -350,12 +383,22 @@ struct CursesTerminal::Impl {
     refresh();
   }
 
+  // True when the terminal has hung up: no key can ever come, and every read fails at once (the
+  // wait would turn into a busy loop).
+  bool inputGone() const {
+    pollfd input{fileno(in), POLLIN, 0};
+    return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
   void take(std::vector<std::string> decoded) {
     for (std::string& key : decoded) keys.push_back(std::move(key));
   }
 };
 
-CursesTerminal::CursesTerminal() : impl_(std::make_unique<Impl>()) {}
+CursesTerminal::CursesTerminal() : CursesTerminal(stdin, stdout) {}
+
+CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out)
+    : impl_(std::make_unique<Impl>(in, out)) {}
 
 CursesTerminal::~CursesTerminal() = default;
 
@@ -392,6 +435,7 @@ std::optional<std::string> CursesTerminal::readKey(std::int64_t timeoutMicros, W
     const int result = get_wch(&character);
     const std::int64_t after = nowMicros();
     if (result == ERR) {
+      if (t.inputGone()) endOnHangUp();
       t.take(t.decoder.expire(after));
       if (t.keys.empty() && timeoutMicros >= 0 && after - start >= timeoutMicros) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 // unbuffered); destroying it, or any fatal signal, gives the terminal back as it was found.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "console/terminal.hpp"
@@ -10,7 +11,11 @@ namespace bourse {
 
 class CursesTerminal : public Terminal {
  public:
+  // The terminal of the program: standard input and output.
   CursesTerminal();
+  // A terminal reached through the given streams (a pseudo-terminal, for measurements); TERM
+  // names its type as usual.
+  CursesTerminal(std::FILE* in, std::FILE* out);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

@@ -1,0 +1,135 @@
+# Shared by the end-to-end tests: sourced, never run on its own (CTest runs only *_test.sh).
+#
+#   source "$(dirname "$0")/lib.sh"; e2e_start NAME "$@"
+#
+# gives the test a private tmux server (its own socket, so tests run side by side), a scratch
+# folder $work, and helpers that poll the screen with a time limit instead of sleeping blindly.
+# The server and the folder go away when the test ends, however it ends.
+
+e2e_start() {
+  set -u
+  export LC_ALL=C.UTF-8
+  e2e_name=$1
+  build=${2:?usage: ${e2e_name}_test.sh BUILD_DIR}
+  build=$(cd "$build" && pwd)
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed; skipped (install it with: sudo apt-get install -y tmux)"
+    exit 77
+  fi
+  [ -x "$build/bourse-seeded" ] || {
+    echo "FAIL: no $build/bourse-seeded"
+    exit 1
+  }
+  work=$(mktemp -d)
+  socket="bourse-$e2e_name-$$"
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+
+tm() { LC_ALL=C.UTF-8 tmux -L "$socket" "$@"; }
+
+# The pane the helpers look at; a test with several windows sets it.
+pane=t
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen ---"
+  tm capture-pane -p -t "$pane" 2>/dev/null
+  exit 1
+}
+
+screen_text() { tm capture-pane -p -t "$pane"; }
+# Row N (1-based) of the screen as it is now, or of the text given as the second argument.
+row() { sed -n "$1p" <<<"${2:-$(screen_text)}"; }
+# Characters FROM..TO (1-based columns) of a row's text.
+# (Character positions, not bytes: the script runs in a UTF-8 locale, see e2e_start.)
+columns() { printf '%s' "${1:$(($2 - 1)):$(($3 - $2 + 1))}"; }
+flag() { tm display -p -t "$pane" "#{$1}"; }
+
+# Polls until the command succeeds, for at most the given tenths of a second (default 10 s).
+poll() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+screen_has() { screen_text | grep -qF -- "$1"; }
+screen_lacks() { ! screen_has "$1"; }
+wait_for() { poll "${2:-100}" screen_has "$1"; }
+wait_gone() { poll "${2:-100}" screen_lacks "$1"; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
+wait_row() { poll "${3:-100}" row_is "$1" "$2"; }
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Starts the private server with one window, 80x43, running a clean interactive shell whose
+# prompt is "READY$ ".  Extra arguments are environment settings for that shell (LANG, TERM...).
+start_shell() {
+  tm new-session -d -s t -x 80 -y 43 \
+    "env -i HOME=$work HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $* bash --norc --noprofile -i" ||
+    fail "tmux did not start"
+  tm send-keys -t "$pane" "PS1='READY\$ '" Enter
+  wait_for 'READY$' || fail "no shell prompt"
+}
+
+# Runs the seeded game in the shell; its process id lands in $work/pid.  Extra arguments go in
+# front of the program (environment settings, for instance).
+run_game() {
+  local seed=$1
+  shift
+  rm -f "$work/pid"
+  tm send-keys -t "$pane" "clear; $* sh -c 'echo \$\$ > $work/pid; exec $build/bourse-seeded $seed'" Enter
+  poll 50 test -s "$work/pid" || fail "the game did not start"
+}
+game_pid() { cat "$work/pid"; }
+
+# Types a line as a player does: the characters, then Enter.
+type_line() {
+  tm send-keys -t "$pane" -l -- "$1"
+  tm send-keys -t "$pane" Enter
+}
+# Waits for a prompt, then answers it.
+answer() {
+  wait_for "$1" || fail "never asked: $1"
+  type_line "$2"
+}
+
+# The set-up dialogue with the usual answers: the opening pause cut short with a key, the given
+# players (the computer joins at level 3 when the last argument is "y", stays out on "n"; with
+# six players it is not asked), five years, wildness 5, no salary.  Ends on the main screen.
+play_setup() {
+  local computer=${*: -1}
+  local names=("${@:1:$#-1}")
+  tm send-keys -t "$pane" x
+  answer "How many players?" "${#names[@]}"
+  local p=1 name
+  for name in "${names[@]}"; do
+    answer "Player # $p 's Name:?" "$name"
+    p=$((p + 1))
+  done
+  # Six players leave no place for the computer: it is not offered.
+  if [ "${#names[@]}" -lt 6 ]; then
+    answer "May I play too?" "$computer"
+    [ "$computer" = y ] && answer "(1=Guesser ; 6=Wizard)?" 3
+  fi
+  answer "How many years of play (1-60)?" 5
+  answer "wilder! (Must be 1 or above). ?" 5
+  answer "What's the annual income?" 0
+  wait_main_screen
+}
+
+# (The screen is read with its trailing blanks cut off.)
+key_bar=" F1-Port F2-Open F3-Close F4-Margin F5-Next Year F6-Analysis F7-History F8-Quit"
+wait_main_screen() {
+  wait_row 43 "$key_bar" || fail "the main screen did not come"
+  wait_for "This is year" || fail "the main screen is not complete"
+}
+
+# The terminal modes the shell sees, in a form that compares line by line.
+modes_of() { tr ' ;' '\n\n' <"$1" | grep -v '^$' | sort; }
