@@ -108,10 +108,11 @@ for form in terminal escape; do
     echo "F5 ($form): the year end is still a placeholder; only the screen is checked"
   else
     next="This is year $((year + 1)) ."
-    for _ in $(seq 120); do
+    # Enter cuts each of the report's pauses short, so keep it coming quickly.
+    for _ in $(seq 1200); do
       screen_has "$next" && [ "$(row 43)" = "$key_bar" ] && break
       tm send-keys -t t Enter
-      sleep 0.5
+      sleep 0.05
     done
     screen_has "$next" || fail "F5 ($form): the year did not move on to $((year + 1))"
     main=$(screen_text)
