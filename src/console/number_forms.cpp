@@ -158,8 +158,27 @@ struct Field {
   bool commas = false;
 };
 
+// A whole number below 10^15 (at its own precision) has its fixed form at once: its digits and
+// a fraction of zeros.  Prices, share counts and dollar figures are most of what is printed.
+bool wholeFixed(Number number, int places, Fixed& f) {
+  const double v = number.precision == Precision::Single
+                       ? static_cast<double>(static_cast<float>(number.value))
+                       : number.value;
+  if (!(std::fabs(v) < 1e15) || v != std::floor(v)) return false;
+  if (v != 0) {
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(std::fabs(v)));
+    f.integer.assign(buffer, result.ptr);
+    f.negative = v < 0;
+  }
+  f.fraction.assign(static_cast<std::size_t>(places), '0');
+  return true;
+}
+
 std::string formatField(const Field& field, Number number) {
-  const Fixed f = toFixed(toDecimal(number), field.places);
+  Fixed f;
+  if (!wholeFixed(number, field.places, f)) f = toFixed(toDecimal(number), field.places);
   std::string integer = field.commas ? withCommas(f.integer) : f.integer;
   std::string body = integer;
   if (field.point) body += "." + f.fraction;
