@@ -158,13 +158,13 @@ struct Field {
   bool commas = false;
 };
 
-// A whole number below 10^15 (at its own precision) has its fixed form at once: its digits and
-// a fraction of zeros.  Prices, share counts and dollar figures are most of what is printed.
+// A whole number of no more digits than its precision shows has its fixed form at once: its digits
+// and a fraction of zeros.  Prices, share counts and dollar figures are most of what is printed.
 bool wholeFixed(Number number, int places, Fixed& f) {
-  const double v = number.precision == Precision::Single
-                       ? static_cast<double>(static_cast<float>(number.value))
-                       : number.value;
-  if (!(std::fabs(v) < 1e15) || v != std::floor(v)) return false;
+  // A single value shows at most 7 significant digits, so only those below 10^7 are whole here.
+  const bool single = number.precision == Precision::Single;
+  const double v = single ? static_cast<double>(static_cast<float>(number.value)) : number.value;
+  if (!(std::fabs(v) < (single ? 1e7 : 1e15)) || v != std::floor(v)) return false;
   if (v != 0) {
     char buffer[32];
     const auto result =

@@ -83,6 +83,11 @@ TEST(Pictures, Table) {
       {"##|", {123.0}, "%123|"},
       {"## ##", {1.0, 2.0}, " 1  2"},
       {"####", {10000.0f}, "%10000"},
+      // A whole single value beyond its seven digits shows them rounded; a double shows all.
+      {"###########,", {12345678.0f}, "  12,345,680"},
+      {"###########,", {12345678.0}, "  12,345,678"},
+      {"#######", {9999999.0f}, "9999999"},
+      {"#####,.##", {-1200.0f}, "-1,200.00"},
       // The value at its own precision: 0.15 as a single reads 0.15 and rounds up.
       {"#.#", {0.15f}, "0.2"},
       {"#.#", {std::int16_t{7}}, "7.0"},
