@@ -56,7 +56,7 @@ class GamePlayer {
     terminal_.type(script);
   }
 
-  Planner planTrades;                      // asked once a year, at the first main-screen wait
+  Planner planTrades;  // asked once a year, at the first main-screen wait
   std::function<void(const GameState&)> atMainScreen;  // every main-screen wait, before a key
   std::function<void(const GameState&)> atF5;          // just before F5 is pressed
   std::deque<std::string> extensionAnswers;            // typed at "To extend the game enter"

@@ -29,7 +29,9 @@ inline Ending playFromStart(Game& game, double seed) {
   return Ending::KeysRanOut;  // startUp never returns
 }
 
-inline std::string whole(double n) { return std::to_string(static_cast<long long>(n)); }
+inline std::string whole(double n) {
+  return std::to_string(static_cast<long long>(n));
+}
 
 // The trades of the two human players Ann (1) and Bob (2), planned from the figures on the
 // screen, in a cycle of four years: buying for cash and on margin; selling half and paying off
@@ -108,7 +110,8 @@ class TwoTraders {
     if (s.suspension[p] > 0) return "";
     const int stock = largestLongHolding(s, p);
     if (stock == 0) return "";
-    const double q = 10 * std::floor(s.shares(stock, p) / 20);
+    // The count typed is taken as a single-precision number.
+    const double q = static_cast<float>(10 * std::floor(s.shares(stock, p) / 20));
     if (q < 10) return "";
     const double shares = s.shares(stock, p), cash = s.cash[p], debt = s.marginDebt(stock, p);
     const double price = s.price(stock);
@@ -141,10 +144,12 @@ class TwoTraders {
       const double debt = s.marginDebt(stock, p);
       if (debt < 2) continue;
       const double amount = std::floor(debt / 2);
+      // The amount typed is taken as a single-precision number.
+      const double paid = static_cast<float>(amount);
       const double cash = s.cash[p];
       checks.push_back([=](const GameState& after) {
-        EXPECT_DOUBLE_EQ(after.marginDebt(stock, p), debt - amount) << "pay-off on " << stock;
-        EXPECT_DOUBLE_EQ(after.cash[p], cash - amount);
+        EXPECT_DOUBLE_EQ(after.marginDebt(stock, p), debt - paid) << "pay-off on " << stock;
+        EXPECT_DOUBLE_EQ(after.cash[p], cash - paid);
       });
       ++payOffs;
       return "<F4>" + whole(p) + "\n" + whole(stock) + "\n" + whole(amount) + "\n";

@@ -61,29 +61,44 @@ TEST(Replay, AnotherSeedGivesAnotherGame) {
   EXPECT_NE(one.test.state().price(1), other.test.state().price(1));
 }
 
-// F8 pressed four seconds after F5 of year 3: the quit question comes while the year end of year
+// F8 pressed some seconds after F5 of year 3: the quit question comes while the year end of year
 // 4 is under way, before its "Press any Key.".
-void pressQuitDuringThirdYearEnd(TradersGame& game) {
-  game.player.atF5 = [&game](const GameState& s) {
+void pressQuitDuringThirdYearEnd(TradersGame& game, double secondsAfterF5 = 4) {
+  game.player.atF5 = [&game, secondsAfterF5](const GameState& s) {
     if (s.year != 3) return;
     const double now = game.test.clock.monotonicMicros() / 1e6;
-    game.test.terminal.pressAt(now + 4, parseKeyScript("<F8>").front());
+    game.test.terminal.pressAt(now + secondsAfterF5, parseKeyScript("<F8>").front());
   };
 }
 
-TEST(QuitDuringYearEnd, DeclinedTheYearEndGoesOnAndTheGameIsUnchanged) {
+// From the pause before the year end through the news, the price moves and the later steps.
+class QuitDeclined : public ::testing::TestWithParam<double> {};
+
+TEST_P(QuitDeclined, TheYearEndGoesOnAndTheGameIsUnchanged) {
   TradersGame plain(4711), interrupted(4711);
-  pressQuitDuringThirdYearEnd(interrupted);
+  pressQuitDuringThirdYearEnd(interrupted, GetParam());
   interrupted.player.quitAnswers = {"n"};
   ASSERT_EQ(plain.play(), Ending::Quit);
   ASSERT_EQ(interrupted.play(), Ending::Quit);
 
   ASSERT_EQ(interrupted.player.yearAtQuitQuestion.size(), 1u);
-  EXPECT_EQ(interrupted.player.yearAtQuitQuestion[0], 4);
   EXPECT_EQ(interrupted.player.pressAnyKeyWaitsBeforeQuit[0], 2);
   EXPECT_TRUE(interrupted.player.unknownWaits.empty()) << interrupted.player.unknownWaits.front();
   EXPECT_EQ(interrupted.player.pressAnyKeyWaits, plain.player.pressAnyKeyWaits);
   EXPECT_EQ(interrupted.json(), plain.json());
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsAfterF5, QuitDeclined,
+                         ::testing::Values(1.0, 4.0, 9.0, 15.0, 30.0));
+
+TEST(QuitDuringYearEnd, TheQuestionComesAfterTheYearHasMovedOn) {
+  TradersGame interrupted(4711);
+  pressQuitDuringThirdYearEnd(interrupted);
+  interrupted.player.quitAnswers = {"n"};
+  ASSERT_EQ(interrupted.play(), Ending::Quit);
+  ASSERT_EQ(interrupted.player.yearAtQuitQuestion.size(), 1u);
+  EXPECT_EQ(interrupted.player.yearAtQuitQuestion[0], 4);
+  EXPECT_EQ(interrupted.player.pressAnyKeyWaitsBeforeQuit[0], 2);
 }
 
 TEST(QuitDuringYearEnd, ConfirmedTheProgramEndsThere) {
