@@ -64,6 +64,11 @@ struct HumanGame : ::testing::Test {
     player.atMainScreen = [this](const GameState& s) {
       traders.runChecks(s);
       if (s.year == 11) gameYearsInYear11 = s.gameYears;
+      // The main screen shows the year the year end has opened.
+      if (!test.screenHas("This is year " + std::to_string(s.year) + " .")) {
+        stateFaultsSeen.push_back("the main screen does not show year " + std::to_string(s.year) +
+                                  ":\n" + test.screenText());
+      }
       for (const std::string& fault : stateFaults(s)) stateFaultsSeen.push_back(fault);
     };
     player.extensionAnswers = {"2.5\n", "0\n"};
