@@ -62,6 +62,8 @@ class GamePlayer {
   std::deque<std::string> extensionAnswers;            // typed at "To extend the game enter"
   std::deque<std::string> quitAnswers;                 // typed at "Do you really want to quit?"
   int yearEndsToPlay = 1000;                           // F5 presses before the players stop
+  // What a player sent to a forced sale types at its menu (empty or unset: "3", no action).
+  std::function<std::string(const GameState&)> forcedSaleAnswer;
 
   // What happened, for the checks.
   std::string keyLog;
@@ -152,6 +154,10 @@ class GamePlayer {
     }
     if (screenHas("3) No action now")) {
       ++forcedSales;
+      if (forcedSaleAnswer) {
+        std::string answer = forcedSaleAnswer(state_);
+        if (!answer.empty()) return answer;
+      }
       return "3";
     }
     unknownWaits.push_back(screenText());

@@ -60,5 +60,59 @@ TEST(ManyGames, TwelveYearsOfTradingAtEveryComputerLevelKeepTheBooksStraight) {
   }
 }
 
+// Wild twenty-year games where the players sent to a forced sale do sell: the whole of their
+// first long holding, or buy back all they can of their first short one (a refused buy-back is
+// left with 0), up to six sales a year.
+TEST(ManyGames, WildGamesWherePlayersSentToForcedSalesSellStaySound) {
+  int sales = 0;
+  for (int seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    WatchedGame game(1000 + seed);
+    GamePlayer player(game.console, game.game.state, game.scripted);
+    TwoTraders traders;
+    std::vector<std::string> faults;
+    const int level = seed % 7;
+    std::string keys = "2\nAnn\nBob\n";
+    keys += level == 0 ? std::string("n\n") : "y\n" + std::to_string(level) + "\n";
+    keys += "20\n" + std::to_string(1 + seed % 3) + "\n0\n";
+    player.typeAhead(keys);
+    player.planTrades = [&](const GameState& s) { return traders.plan(s); };
+    int saleYear = 0, salesThisYear = 0;
+    player.forcedSaleAnswer = [&](const GameState& s) -> std::string {
+      const int p = s.redrawFlag;  // the player the settlement sent to sell
+      if (s.year != saleYear) {
+        saleYear = s.year;
+        salesThisYear = 0;
+      }
+      if (p < 1 || p > s.playerCount || ++salesThisYear > 6) return "";
+      for (int stock = 1; stock <= kStockCount; ++stock) {
+        if (s.shares(stock, p) > 0) {
+          ++sales;
+          return "1" + std::to_string(stock) + "\n-1\n0\n";
+        }
+      }
+      for (int stock = 1; stock <= kStockCount; ++stock) {
+        if (s.shares(stock, p) < 0) {
+          ++sales;
+          return "2" + std::to_string(stock) + "\n-1\n0\n";
+        }
+      }
+      return "";
+    };
+    player.atMainScreen = [&](const GameState& s) {
+      traders.runChecks(s);
+      for (const std::string& fault : stateFaults(s)) faults.push_back(fault);
+    };
+    player.extensionAnswers = {"0\n"};
+
+    EXPECT_EQ(playFromStart(game.game, seed), Ending::Quit);
+    EXPECT_EQ(game.game.state.year, 21);
+    if (!player.unknownWaits.empty()) faults.push_back("a wait: " + player.unknownWaits.front());
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(sales, 0) << "no player was ever sent to a forced sale";
+}
+
 }  // namespace
 }  // namespace bourse::test
