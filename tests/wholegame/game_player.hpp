@@ -57,6 +57,9 @@ class GamePlayer {
   }
 
   Planner planTrades;  // asked once a year, at the first main-screen wait
+  // Further actions of the year, each typed at its own main-screen wait after the trades (so a
+  // key of the next action never answers a wait of the one before).
+  std::function<std::vector<std::string>(const GameState&)> planActions;
   std::function<void(const GameState&)> atMainScreen;  // every main-screen wait, before a key
   std::function<void(const GameState&)> atF5;          // just before F5 is pressed
   std::deque<std::string> extensionAnswers;            // typed at "To extend the game enter"
@@ -137,17 +140,21 @@ class GamePlayer {
       if (atMainScreen) atMainScreen(state_);
       if (state_.year != plannedYear_) {
         plannedYear_ = state_.year;
+        if (planActions) {
+          for (std::string& action : planActions(state_)) actions_.push_back(std::move(action));
+        }
         if (planTrades) {
           std::string trades = planTrades(state_);
           if (!trades.empty()) return trades;
         }
       }
+      if (!actions_.empty()) return take(actions_);
       if (yearEnds >= yearEndsToPlay) return "";
       if (atF5) atF5(state_);
       ++yearEnds;
       return "<F5>";
     }
-    if (screenHas("Press any Key.")) {
+    if (screenHas("Press any Key")) {  // the reports' page ends too
       ++pressAnyKeyWaits;
       pressAnyKeyYears.push_back(state_.year);
       return " ";
@@ -169,6 +176,7 @@ class GamePlayer {
   GameState& state_;
   ScriptedTerminal& terminal_;
   std::deque<std::string> pending_;
+  std::deque<std::string> actions_;
   int plannedYear_ = 0;
 };
 

@@ -124,3 +124,37 @@ TEST_F(HumanGame, TenTradingYearsEndTheGameAndTwoAndAHalfMoreExtendItToTwelve) {
 
 }  // namespace
 }  // namespace bourse::test
+
+namespace bourse::test {
+namespace {
+
+// A long game in which both players look at a portfolio and a price history every year: from
+// year 35 on the history fills its first page and asks for a key before the second.
+TEST(LongGame, ReportsEveryYearOfAFortyFiveYearGameWaitForTheirKeys) {
+  TestGame test(7200);
+  GamePlayer player(test.console, test.state(), test.terminal);
+  TwoTraders traders;
+  std::vector<std::string> faults;
+  player.typeAhead("2\nAnn\nBob\nn\n45\n\n1000\n");
+  player.planTrades = [&](const GameState& s) { return traders.plan(s); };
+  player.planActions = [](const GameState& s) {
+    return std::vector<std::string>{"<F1>" + std::to_string(1 + s.year % 2) + "\n",
+                                    "<F7>" + std::to_string(1 + s.year % 40) + "\n"};
+  };
+  player.atMainScreen = [&](const GameState& s) {
+    traders.runChecks(s);
+    for (const std::string& fault : stateFaults(s)) faults.push_back(fault);
+  };
+  player.extensionAnswers = {"0\n"};
+
+  EXPECT_EQ(playFromStart(test.game, 4545), Ending::Quit);
+  EXPECT_EQ(test.state().year, 46);
+  EXPECT_TRUE(player.unknownWaits.empty()) << player.unknownWaits.front();
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  // 45 year ends, 45 portfolios, 45 histories, and the page break of the histories of years 35
+  // to 45.
+  EXPECT_EQ(player.pressAnyKeyWaits, 45 + 45 + 45 + 11);
+}
+
+}  // namespace
+}  // namespace bourse::test
