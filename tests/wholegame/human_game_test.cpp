@@ -1,5 +1,6 @@
 // Two people play a ten-year game from the set-up to its end, trading every year, then extend
-// it by two and a half years and play on until it is over again.
+// it by two and a half years and play on until it is over again; and a long game in which they
+// look at their reports every year.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,12 +122,6 @@ TEST_F(HumanGame, TenTradingYearsEndTheGameAndTwoAndAHalfMoreExtendItToTwelve) {
   const int column = 19 - static_cast<int>(std::floor(name.size() / 2.0));
   EXPECT_EQ(lineOf(last, nameRow), std::string(column - 1, ' ') + name) << last;
 }
-
-}  // namespace
-}  // namespace bourse::test
-
-namespace bourse::test {
-namespace {
 
 // A long game in which both players look at a portfolio and a price history every year: from
 // year 35 on the history fills its first page and asks for a key before the second.

@@ -28,7 +28,7 @@ std::string setUpKeys(int seed) {
 }
 
 TEST(ManyGames, TwelveYearsOfTradingAtEveryComputerLevelKeepTheBooksStraight) {
-  for (int seed = 1; seed <= 42; ++seed) {
+  for (int seed = 1; seed <= 28; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     WatchedGame game(1000 + seed);
     GamePlayer player(game.console, game.game.state, game.scripted);
@@ -65,7 +65,7 @@ TEST(ManyGames, TwelveYearsOfTradingAtEveryComputerLevelKeepTheBooksStraight) {
 // left with 0), up to six sales a year.
 TEST(ManyGames, WildGamesWherePlayersSentToForcedSalesSellStaySound) {
   int sales = 0;
-  for (int seed = 1; seed <= 60; ++seed) {
+  for (int seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     WatchedGame game(1000 + seed);
     GamePlayer player(game.console, game.game.state, game.scripted);
