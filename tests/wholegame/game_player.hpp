@@ -74,6 +74,7 @@ class GamePlayer {
   int pressAnyKeyWaits = 0;
   int forcedSales = 0;
   std::vector<std::string> winnerScreens;       // the screen at each "The winner is"
+  std::vector<GameState> statesAtWinner;        // and the state then
   std::vector<std::string> extensionScreens;    // the screen at each extension dialogue
   std::vector<int> yearAtQuitQuestion;          // `year` when "Do you really want to quit?" came
   std::vector<int> pressAnyKeyWaitsBeforeQuit;  // year-end waits answered before that question
@@ -131,6 +132,7 @@ class GamePlayer {
       }
       if (screenHas("The winner is")) {
         winnerScreens.push_back(screenText());
+        statesAtWinner.push_back(state_);
         return " ";
       }
       unknownWaits.push_back(screenText());

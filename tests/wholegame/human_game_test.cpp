@@ -114,13 +114,15 @@ TEST_F(HumanGame, TenTradingYearsEndTheGameAndTwoAndAHalfMoreExtendItToTwelve) {
   EXPECT_NE(rowOf(player.extensionScreens[0], "or enter 0 to really quit.?"), 0)
       << player.extensionScreens[0];
 
-  // The winner of the final screen is the richest player at the end.
-  const GameState& s = test.state();
-  const std::string name = s.playerName[expectedWinner(s)];
-  const std::string& last = player.winnerScreens[1];
-  const int nameRow = rowOf(last, "The winner is") + 3;
-  const int column = 19 - static_cast<int>(std::floor(name.size() / 2.0));
-  EXPECT_EQ(lineOf(last, nameRow), std::string(column - 1, ' ') + name) << last;
+  // Each time the winner named, centred, is the richest player then.
+  for (std::size_t i = 0; i < player.winnerScreens.size(); ++i) {
+    const GameState& then = player.statesAtWinner[i];
+    const std::string name = then.playerName[expectedWinner(then)];
+    const std::string& screen = player.winnerScreens[i];
+    const int nameRow = rowOf(screen, "The winner is") + 3;
+    const int column = 19 - static_cast<int>(std::floor(name.size() / 2.0));
+    EXPECT_EQ(lineOf(screen, nameRow), std::string(column - 1, ' ') + name) << screen;
+  }
 }
 
 // A long game in which both players look at a portfolio and a price history every year: from
