@@ -1,0 +1,216 @@
+// Whole games on the scripted terminal, played the way people at the keyboard would: the set-up
+// typed in advance, then, at every wait, the answer a player gives to what the screen shows.
+//
+// At the main screen the players first make the trades planned for the year (a key script made
+// from the figures on the screen), then press F5.  During the year end they press a key at every
+// "Press any Key.", and choose "3) No action now" when sent to a forced sale.  At the end of the
+// game they press a key at the winner's screen and give the planned extensions.  Every key given
+// is kept, so the same game can be typed again as one plain key script.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/scripted_terminal.hpp"
+#include "console/terminal.hpp"
+#include "game.hpp"
+#include "state/game_state.hpp"
+
+namespace bourse::test {
+
+// Screen text helpers for a grid: row text and a search over the whole screen.
+inline bool gridHas(const ScreenGrid& grid, const std::string& text) {
+  for (int r = 1; r <= grid.rows(); ++r) {
+    if (grid.rowText(r).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+inline std::string gridText(const ScreenGrid& grid) {
+  std::string text;
+  for (int r = 1; r <= grid.rows(); ++r) {
+    std::string line = grid.rowText(r);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  return text;
+}
+
+class GamePlayer {
+ public:
+  // The trades of one year: the key script typed at the main screen before F5 (empty: none).
+  using Planner = std::function<std::string(const GameState&)>;
+
+  GamePlayer(Console& console, GameState& state, ScriptedTerminal& terminal)
+      : console_(console), state_(state), terminal_(terminal) {
+    terminal_.setAnswerSource([this] { return nextKey(); });
+  }
+
+  // Typed before the game starts (the set-up answers); kept in the key log.
+  void typeAhead(const std::string& script) {
+    keyLog += script;
+    terminal_.type(script);
+  }
+
+  Planner planTrades;  // asked once a year, at the first main-screen wait
+  // Further actions of the year, each typed at its own main-screen wait after the trades (so a
+  // key of the next action never answers a wait of the one before).
+  std::function<std::vector<std::string>(const GameState&)> planActions;
+  std::function<void(const GameState&)> atMainScreen;  // every main-screen wait, before a key
+  std::function<void(const GameState&)> atF5;          // just before F5 is pressed
+  std::deque<std::string> extensionAnswers;            // typed at "To extend the game enter"
+  std::deque<std::string> quitAnswers;                 // typed at "Do you really want to quit?"
+  int yearEndsToPlay = 1000;                           // F5 presses before the players stop
+  // What a player sent to a forced sale types at its menu (empty or unset: "3", no action).
+  std::function<std::string(const GameState&)> forcedSaleAnswer;
+
+  // What happened, for the checks.
+  std::string keyLog;
+  int yearEnds = 0;
+  int pressAnyKeyWaits = 0;
+  int forcedSales = 0;
+  std::vector<std::string> winnerScreens;       // the screen at each "The winner is"
+  std::vector<GameState> statesAtWinner;        // and the state then
+  std::vector<std::string> extensionScreens;    // the screen at each extension dialogue
+  std::vector<int> yearAtQuitQuestion;          // `year` when "Do you really want to quit?" came
+  std::vector<int> pressAnyKeyWaitsBeforeQuit;  // year-end waits answered before that question
+  std::vector<int> pressAnyKeyYears;            // `year` at each "Press any Key." of a year end
+  std::vector<std::string> unknownWaits;        // screens no player would know how to answer
+
+ private:
+  std::optional<std::string> nextKey() {
+    if (pending_.empty()) {
+      const std::string chunk = decide();
+      if (chunk.empty()) return std::nullopt;
+      keyLog += chunk;
+      for (std::string& key : parseKeyScript(chunk)) pending_.push_back(std::move(key));
+      if (pending_.empty()) return std::nullopt;
+    }
+    std::string key = std::move(pending_.front());
+    pending_.pop_front();
+    return key;
+  }
+
+  bool screenHas(const std::string& text) const {
+    for (int r = 1; r <= console_.rows(); ++r) {
+      if (console_.rowText(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::string screenText() const {
+    std::string text;
+    for (int r = 1; r <= console_.rows(); ++r) {
+      std::string line = console_.rowText(r);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      text += line + "\n";
+    }
+    return text;
+  }
+
+  static std::string take(std::deque<std::string>& answers) {
+    if (answers.empty()) return "";
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::string decide() {
+    if (console_.columns() == 40) {
+      if (screenHas("Do you really want to quit?")) {
+        yearAtQuitQuestion.push_back(state_.year);
+        pressAnyKeyWaitsBeforeQuit.push_back(pressAnyKeyWaits);
+        return take(quitAnswers);
+      }
+      if (screenHas("To extend the game enter")) {
+        extensionScreens.push_back(screenText());
+        return take(extensionAnswers);
+      }
+      if (screenHas("The winner is")) {
+        winnerScreens.push_back(screenText());
+        statesAtWinner.push_back(state_);
+        return " ";
+      }
+      unknownWaits.push_back(screenText());
+      return "";
+    }
+    if (console_.keyTrapIsOn(kNextYearKey)) {
+      if (atMainScreen) atMainScreen(state_);
+      if (state_.year != plannedYear_) {
+        plannedYear_ = state_.year;
+        if (planActions) {
+          for (std::string& action : planActions(state_)) actions_.push_back(std::move(action));
+        }
+        if (planTrades) {
+          std::string trades = planTrades(state_);
+          if (!trades.empty()) return trades;
+        }
+      }
+      if (!actions_.empty()) return take(actions_);
+      if (yearEnds >= yearEndsToPlay) return "";
+      if (atF5) atF5(state_);
+      ++yearEnds;
+      return "<F5>";
+    }
+    if (screenHas("Press any Key")) {  // the reports' page ends too
+      ++pressAnyKeyWaits;
+      pressAnyKeyYears.push_back(state_.year);
+      return " ";
+    }
+    if (screenHas("3) No action now")) {
+      ++forcedSales;
+      if (forcedSaleAnswer) {
+        std::string answer = forcedSaleAnswer(state_);
+        if (!answer.empty()) return answer;
+      }
+      return "3";
+    }
+    unknownWaits.push_back(screenText());
+    return "";
+  }
+
+  static constexpr int kNextYearKey = 5;
+  Console& console_;
+  GameState& state_;
+  ScriptedTerminal& terminal_;
+  std::deque<std::string> pending_;
+  std::deque<std::string> actions_;
+  int plannedYear_ = 0;
+};
+
+// A terminal that passes everything on to the scripted one and shows each presented screen to a
+// watcher first: the game presents the screen before every wait, timed pauses included, so the
+// watcher sees the messages that stay up only for a pause.
+class WatchedTerminal : public Terminal {
+ public:
+  explicit WatchedTerminal(Terminal& inner) : inner_(inner) {}
+  std::function<void(const ScreenGrid&)> onPresent;
+
+  void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
+               bool cursorVisible) override {
+    if (onPresent) onPresent(grid);
+    inner_.present(grid, cursorRow, cursorColumn, cursorVisible);
+  }
+  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
+    return inner_.readKey(timeoutMicros, kind);
+  }
+
+ private:
+  Terminal& inner_;
+};
+
+// A game whose every presented screen can be watched.
+struct WatchedGame {
+  explicit WatchedGame(double startSeconds = 0.0) : clock(startSeconds) {}
+  VirtualClock clock;
+  ScriptedTerminal scripted{clock};
+  WatchedTerminal terminal{scripted};
+  Console console{terminal, clock};
+  Game game{GameState{}, console};
+};
+
+}  // namespace bourse::test
