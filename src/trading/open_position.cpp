@@ -51,20 +51,27 @@ bool refusedForOppositePosition(Game& game, int player, int stock, bool buying) 
   return true;
 }
 
+// The stock question of a purchase or a short sale on a cleared window: the player's name on
+// row 3, "Which stock # do you want" on row 5 and the prompt on row 7; returns the entry.
+double askWhichStock(Game& game, int player, std::string_view prompt) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  console.setColor(7);
+  console.locate(3, 48);
+  console.printText(game.state.playerName[player], true);
+  console.locate(5, 48);
+  console.printText("Which stock # do you want", true);
+  blankLine(console);
+  console.locate(std::nullopt, 48);
+  return console.inputNumber(prompt, Precision::Single);
+}
+
 // One purchase dialogue, for cash (mode 1) or on margin (mode 2); returns to the trade menu.
 void purchase(Game& game, int player, int mode) {
   Console& console = game.console;
   GameState& state = game.state;
   for (;;) {
-    screen::drawMessageWindow(game);
-    console.setColor(7);
-    console.locate(3, 48);
-    console.printText(state.playerName[player], true);
-    console.locate(5, 48);
-    console.printText("Which stock # do you want", true);
-    blankLine(console);
-    console.locate(std::nullopt, 48);
-    const double stockEntry = console.inputNumber("to buy (0 exits)", Precision::Single);
+    const double stockEntry = askWhichStock(game, player, "to buy (0 exits)");
     if (stockEntry < 0 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
     if (stock == 0) return;
@@ -169,15 +176,7 @@ void shortSale(Game& game, int player) {
   Console& console = game.console;
   GameState& state = game.state;
   for (;;) {
-    screen::drawMessageWindow(game);
-    console.setColor(7);
-    console.locate(3, 48);
-    console.printText(state.playerName[player], true);
-    console.locate(5, 48);
-    console.printText("Which stock # do you want", true);
-    blankLine(console);
-    console.locate(std::nullopt, 48);
-    const double stockEntry = console.inputNumber("to short (0 exits)", Precision::Single);
+    const double stockEntry = askWhichStock(game, player, "to short (0 exits)");
     if (stockEntry == 0) return;
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
