@@ -10,14 +10,14 @@
 
 namespace bourse {
 
-inline constexpr int kStockCount = 40;     // 1 to 37 companies, 38 to 40 the mutual funds
+inline constexpr int kStockCount = 40;  // 1 to 37 companies, 38 to 40 the mutual funds
 inline constexpr int kCompanyCount = 37;
 inline constexpr int kFirstFund = 38;
 inline constexpr int kLastFund = 40;
 inline constexpr int kMaxPlayers = 6;
-inline constexpr int kLastYear = 61;       // the year counter runs one past the last year of play
+inline constexpr int kLastYear = 61;  // the year counter runs one past the last year of play
 inline constexpr int kFundSlots = 5;
-inline constexpr int kStockColumns = 65;   // price, dividend, volatility, outlook, 61 years
+inline constexpr int kStockColumns = 65;  // price, dividend, volatility, outlook, 61 years
 
 // Columns of the stock matrix.
 inline constexpr int kPriceColumn = 1;
@@ -41,8 +41,8 @@ struct GameState {
   // --- Scalars ---
   std::int16_t playerCount = 0;  // the computer player, when there is one, is the last
   std::int16_t year = 0;
-  std::int16_t gameYears = 0;    // the last year of play, at most 60
-  std::int16_t redrawFlag = 0;   // 9: redraw the main screen; 1 to 6: the player to sell out
+  std::int16_t gameYears = 0;   // the last year of play, at most 60
+  std::int16_t redrawFlag = 0;  // 9: redraw the main screen; 1 to 6: the player to sell out
   double wildness = 0;
   double salary = 0;
   // The computer player's level while its turn runs; 0 otherwise.

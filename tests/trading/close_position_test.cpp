@@ -538,7 +538,10 @@ TEST(ForcedSale, AFundInvestorGetsTheMenu) {
   TradingGame t;
   t.state().playerName[1] = "Income";
   holdLong(t, 100, 40);
-  t.type("1" "1\n100\n" "3");
+  t.type(
+      "1"
+      "1\n100\n"
+      "3");
   trading::closePosition(t.game, 1);
   EXPECT_EQ(t.state().shares(1, 1), 0);
   EXPECT_EQ(t.state().cash[1], 10000);
