@@ -35,40 +35,72 @@ bool wholeDecimal(double v, double limit, Decimal& d) {
   return true;
 }
 
-Decimal toDecimal(Number number) {
-  Decimal d;
+// Reads the digits and the exponent of a number written by to_chars in scientific form.
+void readScientific(std::string_view text, Decimal& d) {
+  d.digits.clear();
+  d.negative = !text.empty() && text[0] == '-';
+  const std::size_t e = text.find('e');
+  for (std::size_t i = d.negative ? 1 : 0; i < e; ++i) {
+    if (text[i] != '.') d.digits += text[i];
+  }
+  int exponent = 0;
+  const std::string_view power = text.substr(e + 1);
+  std::from_chars(power.data() + (power[0] == '+' ? 1 : 0), power.data() + power.size(), exponent);
+  d.exponent = exponent + 1;
+}
+
+// The value's exact decimal digits.  A float or double is a whole number m times 2^k, so its
+// decimal expansion ends: with k < 0 it has as many significant digits as m times 5^-k, at most
+// 9 (float) or 18 (double) and 0.7 more for each halving; with k >= 0 it is a whole number of at
+// most 40 or 310 digits.
+void exactDigits(Number number, Decimal& d) {
+  char buffer[1100];
+  std::to_chars_result result;
   if (number.precision == Precision::Single) {
-    if (wholeDecimal(static_cast<float>(number.value), 1e7, d)) return d;
-  } else if (wholeDecimal(number.value, 1e15, d)) {
-    return d;
+    const float v = static_cast<float>(number.value);
+    const int k = std::ilogb(v) - 23;
+    const int digits = k >= 0 ? 40 : 9 + (-k * 7 + 9) / 10;
+    result =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, digits);
+  } else {
+    const double v = number.value;
+    const int k = std::ilogb(v) - 52;
+    const int digits = k >= 0 ? 310 : 18 + (-k * 7 + 9) / 10;
+    result =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, digits);
+  }
+  readScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), d);
+}
+
+Decimal toDecimal(Number number, bool shortcut = true) {
+  Decimal d;
+  if (shortcut) {
+    if (number.precision == Precision::Single) {
+      if (wholeDecimal(static_cast<float>(number.value), 1e7, d)) return d;
+    } else if (wholeDecimal(number.value, 1e15, d)) {
+      return d;
+    }
   }
   char buffer[64];
   std::to_chars_result result;
   int maxDigits;
   if (number.precision == Precision::Single) {
     const float v = static_cast<float>(number.value);
+    if (v == 0.0f) return d;
     result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
     maxDigits = 7;
-    if (v == 0.0f) return d;
   } else {
     const double v = number.value;
+    if (v == 0.0) return d;
     result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
     maxDigits = number.precision == Precision::Integer ? 17 : 16;
-    if (v == 0.0) return d;
   }
-  std::string text(buffer, result.ptr);
-  std::size_t at = 0;
-  if (text[0] == '-') {
-    d.negative = true;
-    at = 1;
-  }
-  const std::size_t e = text.find('e');
-  for (std::size_t i = at; i < e; ++i) {
-    if (text[i] != '.') d.digits += text[i];
-  }
-  d.exponent = std::atoi(text.c_str() + e + 1) + 1;
+  readScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), d);
   if (static_cast<int>(d.digits.size()) > maxDigits) {
-    // Too many digits for the precision: round to the allowed count, half away from zero.
+    // No form of the precision's digits reproduces the value: show the value itself rounded to
+    // that many digits, half away from zero.  Rounding the shortest form instead would round
+    // twice (the shortest form of 1.00035846f is 1.0003585, the value rounds to 1.000358).
+    exactDigits(number, d);
     const std::size_t keep = static_cast<std::size_t>(maxDigits);
     const bool up = d.digits[keep] >= '5';
     d.digits.resize(keep);
@@ -176,9 +208,21 @@ bool wholeFixed(Number number, int places, Fixed& f) {
   return true;
 }
 
-std::string formatField(const Field& field, Number number) {
+// An infinity or a NaN has no digits; it is named instead, so that a fault upstream shows on the
+// screen rather than stopping the game.
+bool isNonFinite(Number number, std::string& text) {
+  if (std::isfinite(number.value)) return false;
+  text = std::isnan(number.value) ? "NAN" : (number.value < 0 ? "-INF" : "INF");
+  return true;
+}
+
+std::string formatField(const Field& field, Number number, bool shortcut) {
+  // No field is wide enough for an infinity.
+  if (std::string word; isNonFinite(number, word)) return "%" + word;
   Fixed f;
-  if (!wholeFixed(number, field.places, f)) f = toFixed(toDecimal(number), field.places);
+  if (!shortcut || !wholeFixed(number, field.places, f)) {
+    f = toFixed(toDecimal(number, shortcut), field.places);
+  }
   std::string integer = field.commas ? withCommas(f.integer) : f.integer;
   std::string body = integer;
   if (field.point) body += "." + f.fraction;
@@ -191,10 +235,11 @@ std::string formatField(const Field& field, Number number) {
   return std::string(static_cast<std::size_t>(field.width) - text.size(), ' ') + text;
 }
 
-}  // namespace
-
-std::string plainNumber(Number number) {
-  const Decimal d = toDecimal(number);
+std::string plainForm(Number number, bool shortcut) {
+  if (std::string word; isNonFinite(number, word)) {
+    return word[0] == '-' ? word + " " : " " + word + " ";
+  }
+  const Decimal d = toDecimal(number, shortcut);
   std::string out = d.negative ? "-" : " ";
   if (d.digits.empty()) return out + "0 ";
   const int digitCount = static_cast<int>(d.digits.size());
@@ -229,7 +274,7 @@ std::string plainNumber(Number number) {
   return out;
 }
 
-std::string formatPicture(std::string_view picture, std::span<const Number> values) {
+std::string pictureForm(std::string_view picture, std::span<const Number> values, bool shortcut) {
   std::string out;
   std::size_t next = 0;
   std::size_t at = 0;
@@ -259,9 +304,27 @@ std::string formatPicture(std::string_view picture, std::span<const Number> valu
         ++at;
       }
     }
-    out += formatField(field, values[next++]);
+    out += formatField(field, values[next++], shortcut);
   }
   return out;
+}
+
+}  // namespace
+
+std::string plainNumber(Number value) {
+  return plainForm(value, true);
+}
+
+std::string formatPicture(std::string_view picture, std::span<const Number> values) {
+  return pictureForm(picture, values, true);
+}
+
+std::string plainNumberByDigits(Number value) {
+  return plainForm(value, false);
+}
+
+std::string formatPictureByDigits(std::string_view picture, std::span<const Number> values) {
+  return pictureForm(picture, values, false);
 }
 
 }  // namespace bourse

@@ -22,11 +22,17 @@ struct Number {
 
 // The plain number form: a blank or "-", the digits (shortest form that reproduces the value, at
 // most 7 significant digits for single and 16 for double; no leading zero before the point),
-// then one blank.  " 3 ", "-12.5 ", " .5 ".
+// then one blank.  " 3 ", "-12.5 ", " .5 ".  A value that needs more digits than its precision
+// shows is rounded to them, half away from zero.
 std::string plainNumber(Number value);
 
 // Writes the values through the picture: one field for each value, everything outside the fields
 // literally.  A value too wide for its field is written in full behind a "%".
 std::string formatPicture(std::string_view picture, std::span<const Number> values);
+
+// The same two forms worked out from the decimal digits every time, without the shortcut taken
+// for whole numbers; the tests hold the shortcut to these.
+std::string plainNumberByDigits(Number value);
+std::string formatPictureByDigits(std::string_view picture, std::span<const Number> values);
 
 }  // namespace bourse

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,12 @@ namespace {
 
 struct PlainCase {
   Number value;
+  const char* text;
+};
+
+struct PictureCase {
+  const char* picture;
+  std::vector<Number> values;
   const char* text;
 };
 
@@ -45,11 +54,101 @@ TEST(PlainNumberForm, Table) {
   }
 }
 
-struct PictureCase {
-  const char* picture;
-  std::vector<Number> values;
-  const char* text;
-};
+// A value needing more digits than its precision shows is the value rounded to those digits, not
+// its shortest form rounded again.
+TEST(PlainNumberForm, LongValuesAreRoundedOnceToTheirPrecision) {
+  const PlainCase cases[] = {
+      // Shortest forms 1.0003585 and 0.10000029700038625 end in a 5, the values lie below it.
+      {1.00035846f, " 1.000358 "},
+      {-1.00035846f, "-1.000358 "},
+      {0.10000029700038625, " .1000002970003862 "},
+      {1.00054348f, " 1.000543 "},
+      // A value exactly halfway between two seven-digit forms goes away from zero.
+      {1234567.5f, " 1234568 "},
+      {1234568.5f, " 1234569 "},
+      {-1234568.5f, "-1234569 "},
+      {9999999.5f, " 1E+07 "},
+      {16777216.0f, " 1.677722E+07 "},
+      {12345678.0f, " 1.234568E+07 "},
+  };
+  for (const PlainCase& c : cases) {
+    EXPECT_EQ(plainNumber(c.value), c.text) << c.value.value;
+  }
+  const PictureCase pictures[] = {
+      {"#.######", {1.00035846f}, "1.000358"},
+      {"##.################", {0.10000029700038625}, " 0.1000002970003862"},
+  };
+  for (const PictureCase& c : pictures) {
+    EXPECT_EQ(formatPicture(c.picture, c.values), c.text) << c.picture;
+  }
+}
+
+// A fault upstream that yields an infinity or a NaN shows as such instead of stopping the game.
+TEST(NumberForms, InfinityAndNanAreNamed) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(plainNumber(inf), " INF ");
+  EXPECT_EQ(plainNumber(-inf), "-INF ");
+  EXPECT_EQ(plainNumber(static_cast<float>(nan)), " NAN ");
+  const std::vector<Number> values{inf, static_cast<float>(-inf), nan};
+  EXPECT_EQ(formatPicture("$#####,.## | ####.#% | ##", values), "$%INF | %-INF% | %NAN");
+}
+
+// Whole numbers take a shortcut to their digits; it must give what the digit-by-digit way gives,
+// above all near the precisions' limits (10^7 for single, 10^15 for double) and for -0.
+TEST(NumberForms, TheShortcutForWholeNumbersMatchesTheDigits) {
+  std::vector<Number> values{-0.0,
+                             -0.0f,
+                             0.0,
+                             0.0f,
+                             std::int16_t{0},
+                             std::int16_t{-32768},
+                             std::int16_t{32767},
+                             std::int16_t{-1}};
+  std::vector<double> wholes;
+  for (double power = 1; power <= 1e17; power *= 10) {
+    for (double offset = -3; offset <= 3; ++offset) wholes.push_back(power + offset);
+  }
+  for (double power = 1 << 20; power <= 9007199254740992.0 * 4; power *= 2) {
+    for (double offset = -2; offset <= 2; ++offset) wholes.push_back(power + offset);
+  }
+  std::mt19937_64 draws(20261222);
+  for (int i = 0; i < 2000; ++i) {
+    const int digits = static_cast<int>(draws() % 17) + 1;
+    wholes.push_back(
+        std::floor(std::ldexp(static_cast<double>(draws() >> 11), -53) * std::pow(10.0, digits)));
+  }
+  for (const double whole : wholes) {
+    for (const double v : {whole, -whole}) {
+      values.emplace_back(v);
+      values.emplace_back(static_cast<float>(v));
+      values.emplace_back(v + 0.5);
+      values.emplace_back(static_cast<float>(v + 0.5));  // 9999999.5f is 10^7, a whole single
+    }
+  }
+  for (const float single : {9999999.5f, 16777216.0f, 16777217.0f, 12345678.0f, 9999999.0f,
+                             10000001.0f, 8388607.5f, 8388608.0f}) {
+    values.emplace_back(single);
+    values.emplace_back(-single);
+  }
+  const char* pictures[] = {"#",
+                            "####",
+                            "#######,",
+                            "###############,",
+                            "$#################.",
+                            "##.##",
+                            "###,.#",
+                            "#######################,.###"};
+  for (const Number& n : values) {
+    EXPECT_EQ(plainNumber(n), plainNumberByDigits(n))
+        << n.value << " at precision " << static_cast<int>(n.precision);
+    for (const char* picture : pictures) {
+      const std::vector<Number> one{n};
+      EXPECT_EQ(formatPicture(picture, one), formatPictureByDigits(picture, one))
+          << n.value << " at precision " << static_cast<int>(n.precision) << " in " << picture;
+    }
+  }
+}
 
 TEST(Pictures, Table) {
   const PictureCase cases[] = {
