@@ -1,5 +1,8 @@
 #include "console/number_entry.hpp"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -40,6 +43,13 @@ bool isNumberText(std::string_view s) {
   return i == s.size();
 }
 
+// The value of a number text, read with the decimal point "." whatever locale the terminal set
+// up (a German or French locale would otherwise read "2.5" as 2).
+double readDecimal(const std::string& text) {
+  static const locale_t plain = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(text.c_str(), nullptr, plain);
+}
+
 }  // namespace
 
 std::optional<double> parseNumberEntry(std::string_view line, Precision target) {
@@ -47,7 +57,7 @@ std::optional<double> parseNumberEntry(std::string_view line, Precision target) 
   if (text.empty()) return 0.0;
   if (!isNumberText(text)) return std::nullopt;  // commas and quotes fail here too
   const std::string copy(text);
-  const double value = std::strtod(copy.c_str(), nullptr);
+  const double value = readDecimal(copy);
   if (!std::isfinite(value)) return std::nullopt;
   switch (target) {
     case Precision::Integer:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "console/console.hpp"
@@ -66,6 +67,34 @@ TEST(NumberEntry, Table) {
     EXPECT_EQ(t.screenHas("Redo from start"), !c.accepted) << c.typed;
     EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.typed;
   }
+}
+
+// The terminal takes its locale from the environment; a locale whose decimal mark is a comma must
+// not change what "2.5" means at a prompt.
+TEST(NumberEntry, ThePointIsTheDecimalPointInEveryLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  bool commaLocale = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE",
+                           "fr_FR", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr &&
+        std::string(std::localeconv()->decimal_point) == ",") {
+      commaLocale = true;
+      break;
+    }
+  }
+  if (!commaLocale) {
+    std::setlocale(LC_ALL, before.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed (apt-get install locales-all)";
+  }
+  TestGame t;
+  t.type("2.5\n-0.125\n1.5e2\n");
+  const double first = t.console.inputNumber("Wildness");
+  const double second = t.console.inputNumber("Wildness", Precision::Single);
+  const double third = t.console.inputNumber("Wildness", Precision::Integer);
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_EQ(first, 2.5);
+  EXPECT_EQ(second, -0.125);
+  EXPECT_EQ(third, 150);
 }
 
 TEST(NumberEntry, RefusalIsOnItsOwnLineAndThePromptComesAgain) {
