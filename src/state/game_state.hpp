@@ -3,6 +3,7 @@
 // starts at zero (texts empty); set-up gives the starting figures.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,18 @@ struct GameState {
 
   // --- The stock matrix: price, dividend, volatility, outlook, then the price of each year ---
   Matrix<float, 1, kStockCount, 1, kStockColumns> stockData;
+  // A real stock number or year is rounded before it indexes (indexFromReal).
+  template <std::floating_point R>
+  float price(R) const = delete;
+  template <std::floating_point R>
+  float dividend(R) const = delete;
+  template <std::floating_point R>
+  float volatility(R) const = delete;
+  template <std::floating_point R>
+  float outlook(R) const = delete;
+  template <typename R, typename Y>
+  requires std::floating_point<R> || std::floating_point<Y>
+  float priceHistory(R, Y) const = delete;
   float& price(long stock) { return stockData(stock, kPriceColumn); }
   float& dividend(long stock) { return stockData(stock, kDividendColumn); }
   float& volatility(long stock) { return stockData(stock, kVolatilityColumn); }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,9 @@ class Table {
   static constexpr int kLast = Last;
   T& operator[](long i) { return values_[slot(i)]; }
   const T& operator[](long i) const { return values_[slot(i)]; }
+  // A real would be cut to a whole number here; it is rounded first (indexFromReal, toInt16).
+  template <std::floating_point R>
+  const T& operator[](R) const = delete;
   void fill(const T& value) { values_.fill(value); }
 
  private:
@@ -41,6 +45,13 @@ class Matrix {
  public:
   T& operator()(long row, long column) { return values_[slot(row, column)]; }
   const T& operator()(long row, long column) const { return values_[slot(row, column)]; }
+  // Reals are rounded before they index (see Table).
+  template <std::floating_point R, std::integral C>
+  const T& operator()(R, C) const = delete;
+  template <std::integral R, std::floating_point C>
+  const T& operator()(R, C) const = delete;
+  template <std::floating_point R, std::floating_point C>
+  const T& operator()(R, C) const = delete;
   void fill(const T& value) { values_.fill(value); }
 
  private:
