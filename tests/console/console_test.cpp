@@ -22,6 +22,22 @@ TEST(Console, TrappedKeyRunsItsHandlerAtTheNextPollAndNotBefore) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST(Console, KeysTypedBehindATrappedPressGoToItsHandler) {
+  TestGame t;
+  std::string answered;
+  t.console.onKey(2, [&] { answered = t.console.waitKey(); });
+  t.console.onKey(3, [&] { answered += "+F3"; });
+  t.console.keyTrapOn(2);
+  t.console.keyTrapOn(3);
+  t.type("<F2>x<F3>y");
+  EXPECT_EQ(t.console.pollKey(), "");
+  EXPECT_EQ(answered, "x");  // the action the key started read the key typed after it
+  EXPECT_EQ(t.console.pollKey(), "");
+  EXPECT_EQ(answered, "x+F3");
+  EXPECT_EQ(t.console.pollKey(), "y");
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+}
+
 TEST(Console, KeyWithItsTrapOffReachesTheKeyboard) {
   TestGame t;
   int runs = 0;

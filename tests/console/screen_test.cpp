@@ -51,6 +51,43 @@ TEST(Writing, WrapAndScrollTable) {
   }
 }
 
+// A text is written a row's run at a time; the screen and the cursor must end as if it had been
+// written one character at a time, wherever it starts and however it wraps and scrolls.
+TEST(Writing, AWholeTextLeavesWhatItsCharactersOneByOneLeave) {
+  for (const auto& [columns, rows] : {std::pair{80, 43}, std::pair{40, 25}}) {
+    for (const int row : {1, rows - 1, rows}) {
+      for (const int column : {1, 2, columns - 1, columns, columns + 1}) {
+        for (const int length : {0, 1, columns - 1, columns, columns + 1, 2 * columns + 3}) {
+          for (const bool endOfLine : {false, true}) {
+            TestGame whole;
+            TestGame single;
+            for (TestGame* t : {&whole, &single}) {
+              t->console.setTextMode(columns, rows);
+              t->console.locate(1, 1);
+              t->console.printText("marker");
+              t->console.setColor(14, 1);
+              // Column columns + 1: the cursor waits after a text that filled the row.
+              t->console.locate(row, std::min(column, columns));
+              if (column > columns) t->console.printText("!");
+            }
+            whole.console.printText(letters(length), endOfLine);
+            for (const char character : letters(length)) {
+              single.console.printText(std::string(1, character));
+            }
+            if (endOfLine) single.console.printText("", true);
+            const std::string where = std::to_string(columns) + " columns, row " +
+                                      std::to_string(row) + ", column " + std::to_string(column) +
+                                      ", length " + std::to_string(length);
+            EXPECT_TRUE(whole.console.grid() == single.console.grid()) << where;
+            EXPECT_EQ(whole.console.cursorRow(), single.console.cursorRow()) << where;
+            EXPECT_EQ(whole.console.cursorColumn(), single.console.cursorColumn()) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(Writing, RunningPastTheLastRowMovesEverythingUpAndBlanksTheNewRow) {
   TestGame t;
   t.console.locate(2, 1);
