@@ -7,7 +7,7 @@ namespace bourse {
 
 std::int16_t toInt16(double x) {
   if (!fitsInt16(x)) {
-#ifdef BOURSE_CHECKED
+#if defined(BOURSE_CHECKED) || !defined(NDEBUG)
     std::fprintf(stderr, "toInt16: %g does not fit a 16-bit integer\n", x);
     std::abort();
 #else

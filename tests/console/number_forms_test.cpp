@@ -205,6 +205,13 @@ TEST(Rounding, RealsStoredIntoIntegersGoHalfToEven) {
   for (const auto& [real, whole] : cases) EXPECT_EQ(toInt16(real), whole) << real;
 }
 
+// A real that does not fit an int16 is never converted silently; checked and debug builds stop.
+TEST(RoundingDeathTest, ARealBeyondAnInt16StopsTheCheckedBuild) {
+  EXPECT_DEATH(toInt16(32767.5), "does not fit");
+  EXPECT_DEATH(toInt16(-40000.0), "does not fit");
+  EXPECT_DEATH(toInt16(std::nan("")), "does not fit");
+}
+
 TEST(Rounding, FloorAndSign) {
   EXPECT_EQ(floorOf(-2.5), -3);
   EXPECT_EQ(floorOf(2.5), 2);
