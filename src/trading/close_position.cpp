@@ -321,19 +321,9 @@ void closePosition(Game& game, int forcedPlayer) {
     return;
   }
 
-  console.printText("Which Player # wants to", true);
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("close a position", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
+  if (const std::optional<int> player = askTradingPlayer(game, "close a position")) {
+    closingMenu(game, *player);
   }
-  const int player = wholeNumber(entry);
-  if (isAutomaticPlayer(game, player)) {
-    refuseAutomaticPlayer(game);
-    return;
-  }
-  closingMenu(game, player);
 }
 
 }  // namespace bourse::trading

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/screen.hpp"
+#include "trading/trading.hpp"
 
 namespace bourse::trading {
 
@@ -14,6 +15,23 @@ void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& mark
     game.console.setColor(markedForeground, markedBackground);
     screen::drawStockRow(game, stock);
   }
+}
+
+std::optional<int> askTradingPlayer(Game& game, std::string_view prompt) {
+  Console& console = game.console;
+  lineAt(console, 49, "Which Player # wants to");
+  console.locate(std::nullopt, 49);
+  const double entry = console.inputNumber(prompt, Precision::Single);
+  if (entry < 1 || entry > game.state.playerCount) {
+    screen::drawMessageWindow(game);
+    return std::nullopt;
+  }
+  const int player = wholeNumber(entry);
+  if (isAutomaticPlayer(game, player)) {
+    refuseAutomaticPlayer(game);
+    return std::nullopt;
+  }
+  return player;
 }
 
 void askHowManySharesOf(Game& game, int stock) {

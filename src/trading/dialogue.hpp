@@ -28,6 +28,11 @@ inline int wholeNumber(double entry) {
   return static_cast<int>(std::nearbyint(entry));
 }
 
+// "Which Player # wants to" at column 49 of the current row and the prompt below it.  A number
+// outside 1 to playerCount clears the window, an automatic player gets a retort; both give no
+// player.  Otherwise the player, rounded half to even.
+std::optional<int> askTradingPlayer(Game& game, std::string_view prompt);
+
 // The question every share count starts with, from the current row: "How many shares of" at
 // column 48, an empty line, then in colour 15 the stock's name, " @" and its price in the plain
 // number form, and an empty line in colour 7.  The caller writes the prompt below it.

@@ -262,18 +262,9 @@ void openPosition(Game& game) {
   GameState& state = game.state;
   console.setColor(7, 1);
   console.locate(5, 49);
-  console.printText("Which Player # wants to", true);
-  console.locate(6, 49);
-  const double entry = console.inputNumber("take an opening position", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
-  const int player = wholeNumber(entry);
-  if (isAutomaticPlayer(game, player)) {
-    refuseAutomaticPlayer(game);
-    return;
-  }
+  const std::optional<int> chosen = askTradingPlayer(game, "take an opening position");
+  if (!chosen) return;
+  const int player = *chosen;
 
   for (;;) {
     screen::drawMessageWindow(game);
