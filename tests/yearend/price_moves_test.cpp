@@ -119,8 +119,8 @@ TEST(StepChange, AFlatMarketHalvesTheRandomPartsAndHasNoMarketPart) {
 }
 
 TEST(StepChange, AGoodOutlookTurnsUpInAFallingMarket) {
-  // Market part 2 x -10 / 200 = -0.1; the extra part 0.5 x 5 turned twice (direction and
-  // market sign) comes out as a rise of 2.5.
+  // The market move is 2 x -10 / 200 = -0.1; the extra move, 0.5 x 5 turned twice (by the
+  // direction and by the market's sign), comes out as a rise of 2.5.
   const double divisor = std::sqrt(12.0);
   EXPECT_NEAR(*yearend::stepChange(2, 0, 2, 9, -10, 0.99f, 0.3f, 0.5f), 2.4 / divisor, 1e-6);
   // With a low first draw the extra part follows the market down.
@@ -128,11 +128,11 @@ TEST(StepChange, AGoodOutlookTurnsUpInAFallingMarket) {
 }
 
 TEST(StepChange, TheSwingGrowsWithThePriceAndTheVolatility) {
-  // Price 40, volatility 0, wildness 9, market +10, outlook 5: market part 40 x 10 / 200 = 2;
+  // Price 40, volatility 0, wildness 9, market +10, outlook 5: market move 40 x 10 / 200 = 2;
   // swing 0.5 x 10 = 5; extra1 = 40 x 1 x 5 / 200 = 1; extra2 = 0; divisor root(6) x root(40).
   const double divisor = std::sqrt(6.0) * std::sqrt(40.0);
   EXPECT_NEAR(*yearend::stepChange(40, 0, 5, 9, 10, 0, 0.5f, 0), 3 / divisor, 1e-6);
-  // Volatility 15: market part 2 x (1 + 15/18); extra1 1 x (1 + 15/15); times v = 15 over the
+  // Volatility 15: market move 2 x (1 + 15/18); extra1 1 x (1 + 15/15); times v = 15 over the
   // divisor root(8 x (15 - 1.75/15)) x root(40).
   const double divisor15 = std::sqrt(8 * (15 - 1.75 / 15)) * std::sqrt(40.0);
   EXPECT_NEAR(*yearend::stepChange(40, 15, 5, 9, 10, 0, 0.5f, 0),
