@@ -176,6 +176,14 @@ void drawHistoryFrame(Game& game) {
   drawFrame(game.console, 1, 1, 42, 41);
 }
 
+void blankLeftPanel(Game& game) {
+  Console& console = game.console;
+  console.locate(1, 1);
+  console.setColor(1, 3);
+  const std::string blanks(44, ' ');
+  for (int row = 1; row <= 41; ++row) console.printText(blanks, true);
+}
+
 void drawAlertWindow(Game& game) {
   game.console.setColor(15, 4);
   drawFrame(game.console, 1, 45, 34, 24);

@@ -48,6 +48,10 @@ struct ActionKey {
 // The game's keys F1 to F8, in the order of the key bar.
 std::span<const ActionKey> actionKeys();
 
+// Rows 1 to 41 of the left half blanked in 1 on 3, as the year end, the closing dialogue and the
+// return from the quit question leave it; leaves the cursor at row 42 and colour 1 on 3 set.
+void blankLeftPanel(Game& game);
+
 // Binds F1 to F8 to their handlers and switches their traps on.
 void armActionKeys(Game& game);
 // The same for another key table (the game uses actionKeys()); the table is copied.

@@ -47,7 +47,7 @@ void sell(Game& game, int player) {
   Console& console = game.console;
   GameState& state = game.state;
   for (;;) {
-    blankLeftPanel(game);
+    screen::blankLeftPanel(game);
     drawMarkedStockTable(
         game, [&](int s) { return state.shares(s, player) > 0; }, 7, 1);
     screen::drawMessageWindow(game);
@@ -171,7 +171,7 @@ void buyBack(Game& game, int player) {
   Console& console = game.console;
   GameState& state = game.state;
   for (;;) {
-    blankLeftPanel(game);
+    screen::blankLeftPanel(game);
     drawMarkedStockTable(
         game, [&](int s) { return state.shares(s, player) < 0; }, 1, 7);
     screen::drawMessageWindow(game);
@@ -315,7 +315,7 @@ void closePosition(Game& game, int forcedPlayer) {
   console.setColor(7, 1);
   console.locate(5, 49);
   if (forcedPlayer >= 1 && forcedPlayer <= state.playerCount) {
-    blankLeftPanel(game);
+    screen::blankLeftPanel(game);
     screen::drawStockTable(game);
     closingMenu(game, forcedPlayer);
     return;

@@ -46,12 +46,4 @@ void askHowManySharesOf(Game& game, int stock) {
   blankLine(console);
 }
 
-void blankLeftPanel(Game& game) {
-  Console& console = game.console;
-  console.locate(1, 1);
-  console.setColor(1, 3);
-  const std::string blanks(44, ' ');
-  for (int row = 1; row <= 41; ++row) console.printText(blanks, true);
-}
-
 }  // namespace bourse::trading

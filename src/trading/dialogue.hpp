@@ -44,7 +44,4 @@ void askHowManySharesOf(Game& game, int stock);
 void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& marked,
                           int markedForeground, int markedBackground);
 
-// Rows 1 to 41 of the left panel blanked in 1 on 3.
-void blankLeftPanel(Game& game);
-
 }  // namespace bourse::trading

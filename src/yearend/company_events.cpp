@@ -346,9 +346,7 @@ void announceCompanyEvents(Game& game) {
   }
   console.pause(16);
   game.state.redrawFlag = 0;
-  console.setColor(1, 3);
-  console.locate(1, 1);
-  for (int row = 1; row <= 41; ++row) console.printText(std::string(44, ' '), true);
+  screen::blankLeftPanel(game);
 }
 
 }  // namespace bourse::yearend

@@ -72,10 +72,7 @@ void runYearEnd(Game& game) {
   c.waitKey();
 
   s.redrawFlag = 9;
-  c.locate(1, 1);
-  c.setColor(1, 3);
-  const std::string blankRow(44, ' ');
-  for (int row = 1; row <= 41; ++row) c.printText(blankRow, true);
+  screen::blankLeftPanel(game);
 
   checkEndOfGame(game);
 }

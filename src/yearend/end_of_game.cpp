@@ -37,12 +37,9 @@ class TrapsHeld {
 };
 
 // Blanks the stock table's side of the play screen; the main loop redraws the rest.
-void returnToPlayScreen(Console& console) {
-  console.setTextMode(80, 43);
-  console.locate(1, 1);
-  console.setColor(1, 3);
-  const std::string blanks(44, ' ');
-  for (int row = 1; row <= 41; ++row) console.printText(blanks, true);
+void returnToPlayScreen(Game& game) {
+  game.console.setTextMode(80, 43);
+  screen::blankLeftPanel(game);
 }
 
 // The quit confirmation, when it is declined, sets redrawFlag to 9 (F8 can be pressed at any of
@@ -141,7 +138,7 @@ void checkEndOfGame(Game& game) {
   state.redrawFlag = 9;
   if (years == 0) throw ProgramExit{};
   state.gameYears = toInt16(state.gameYears + years);
-  returnToPlayScreen(console);
+  returnToPlayScreen(game);
 }
 
 void confirmQuit(Game& game) {
@@ -170,7 +167,7 @@ void confirmQuit(Game& game) {
     console.setTextMode(40, 25);
     return;
   }
-  returnToPlayScreen(console);
+  returnToPlayScreen(game);
 }
 
 }  // namespace bourse::yearend
