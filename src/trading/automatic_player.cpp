@@ -55,15 +55,7 @@ void refuseAutomaticPlayer(Game& game) {
 }
 
 void roundLotWarning(Game& game) {
-  Console& console = game.console;
-  screen::drawMessageWindow(game);
-  console.setColor(15, 4);
-  console.locate(6, 49);
-  console.printText("You must trade in round lots", true);
-  blankLine(console);
-  lineAt(console, 49, "of ten shares.");
-  console.setColor(7, 1);
-  console.pause(2);
+  showRefusal(game, 49, "You must trade in round lots", "of ten shares.");
 }
 
 }  // namespace bourse::trading

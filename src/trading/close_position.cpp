@@ -24,19 +24,6 @@ bool isOddLot(double count) {
   return (count > 0 && (count < 10 || !isWholeNumber(count))) || count <= -10;
 }
 
-void refuse(Game& game, std::string_view firstLine, std::string_view secondLine) {
-  Console& console = game.console;
-  screen::drawMessageWindow(game);
-  console.setColor(15, 4);
-  blankLine(console);
-  console.locate(6, 49);
-  console.printText(firstLine, true);
-  blankLine(console);
-  lineAt(console, 49, secondLine);
-  console.setColor(7, 1);
-  console.pause(2);
-}
-
 void afterTrade(Game& game) {
   game.console.pause(3);
   screen::drawStockTable(game);
@@ -92,7 +79,7 @@ void sell(Game& game, int player) {
       return;
     }
     if (count > shares) {
-      refuse(game, "You do not have that many", "shares of " + state.stockName[stock]);
+      showRefusal(game, 49, "You do not have that many", "shares of " + state.stockName[stock]);
       continue;
     }
 
@@ -215,7 +202,8 @@ void buyBack(Game& game, int player) {
       return;
     }
     if (count > 0 && count > std::abs(shares)) {
-      refuse(game, "You are not short that many", "shares of " + state.stockName[stock] + ".");
+      showRefusal(game, 49, "You are not short that many",
+                  "shares of " + state.stockName[stock] + ".");
       continue;
     }
     double bought = count;
@@ -232,7 +220,7 @@ void buyBack(Game& game, int player) {
 
     // The cash test counts the player's whole short credit as money on hand.
     if (bought * price > state.cash[player] + state.shortCredit[player]) {
-      refuse(game, "You do not have enough", "cash for that!");
+      showRefusal(game, 49, "You do not have enough", "cash for that!");
       continue;
     }
 

@@ -17,6 +17,18 @@ void drawMarkedStockTable(Game& game, const std::function<bool(int stock)>& mark
   }
 }
 
+void showRefusal(Game& game, int column, std::string_view firstLine, std::string_view secondLine) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  console.setColor(15, 4);
+  console.locate(6, column);
+  console.printText(firstLine, true);
+  blankLine(console);
+  lineAt(console, column, secondLine);
+  console.setColor(7, 1);
+  console.pause(2);
+}
+
 std::optional<int> askTradingPlayer(Game& game, std::string_view prompt) {
   Console& console = game.console;
   lineAt(console, 49, "Which Player # wants to");

@@ -28,6 +28,10 @@ inline int wholeNumber(double entry) {
   return static_cast<int>(std::nearbyint(entry));
 }
 
+// A two-line refusal on a cleared message window, in 15 on 4: the first line on row 6 and the
+// second on row 8, both at the given column; 2 seconds, then colour 7 on 1.
+void showRefusal(Game& game, int column, std::string_view firstLine, std::string_view secondLine);
+
 // "Which Player # wants to" at column 49 of the current row and the prompt below it.  A number
 // outside 1 to playerCount clears the window, an automatic player gets a retort; both give no
 // player.  Otherwise the player, rounded half to even.

@@ -115,14 +115,7 @@ void purchase(Game& game, int player, int mode) {
     }
 
     if (count > 0 && state.cash[player] < price * count / mode) {
-      screen::drawMessageWindow(game);
-      console.setColor(15, 4);
-      console.locate(6, 48);
-      console.printText("You do not have enough", true);
-      blankLine(console);
-      lineAt(console, 48, "cash for that many shares!");
-      console.setColor(7, 1);
-      console.pause(2);
+      showRefusal(game, 48, "You do not have enough", "cash for that many shares!");
       continue;
     }
     if (!isBookableCount(count)) {
@@ -209,14 +202,7 @@ void shortSale(Game& game, int player) {
       continue;
     }
     if (count == 0 || (count > 0 && state.shortPower[player] < price * count)) {
-      screen::drawMessageWindow(game);
-      console.setColor(15, 4);
-      console.locate(6, 49);
-      console.printText("You do not have enough short", true);
-      blankLine(console);
-      lineAt(console, 49, "credit for that many shares!");
-      console.setColor(7, 1);
-      console.pause(2);
+      showRefusal(game, 49, "You do not have enough short", "credit for that many shares!");
       continue;
     }
 
