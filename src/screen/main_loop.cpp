@@ -55,25 +55,17 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
   held.push_back(kF12Trap);
 
   for (const ActionKey& entry : table) {
-    Console& console = game.console;
-    std::function<void()> handler;
-    if (entry.holdsActionKeys) {
-      handler = [&game, held, action = entry.action] {
-        for (int key : held) game.console.keyTrapOff(key);
-        if (action) action(game);
-        for (int key : held) game.console.keyTrapOn(key);
-        game.state.redrawFlag = 9;
-      };
-    } else {
-      // F8 switches nothing: it can be pressed inside any action, and when the players decide
-      // to go on, the action carries on where it was.
-      handler = [&game, action = entry.action] {
-        if (action) action(game);
-        game.state.redrawFlag = 9;
-      };
-    }
-    console.onKey(entry.key, std::move(handler));
-    console.keyTrapOn(entry.key);
+    // F8 switches nothing: it can be pressed inside any action, and when the players decide
+    // to go on, the action carries on where it was.
+    std::vector<int> switched;
+    if (entry.holdsActionKeys) switched = held;
+    game.console.onKey(entry.key, [&game, switched, action = entry.action] {
+      for (int key : switched) game.console.keyTrapOff(key);
+      if (action) action(game);
+      for (int key : switched) game.console.keyTrapOn(key);
+      game.state.redrawFlag = 9;
+    });
+    game.console.keyTrapOn(entry.key);
   }
 }
 

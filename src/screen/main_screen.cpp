@@ -167,7 +167,6 @@ void drawReportFrame(Game& game) {
   Console& console = game.console;
   console.setColor(1, 7);
   drawFrame(console, 1, 1, 42, 41);
-  console.setColor(1, 7);
   console.locate(2, 2);
 }
 

@@ -174,9 +174,22 @@ void askSalary(Game& game) {
   game.state.salary = taken ? income : kMaxSalary;
 }
 
-// Everything from the seed on: the first year's rates, the opening pause, the dialogue, the
-// function keys and the main loop.
-[[noreturn]] void startUpSeeded(Game& game, double seed) {
+}  // namespace
+
+std::string_view computerNames(int draw) {
+  if (draw < 1 || draw > kComputerNameCount) {
+    indexOutOfRange("computer name", draw, 1, kComputerNameCount);
+  }
+  return kComputerNames[static_cast<std::size_t>(draw - 1)];
+}
+
+void startUp(Game& game) {
+  startUpWithSeed(game, game.console.timeOfDay());
+}
+
+void startUpWithSeed(Game& game, double seed) {
+  // Everything from the seed on: the first year's rates, the opening pause, the dialogue, the
+  // function keys and the main loop.
   GameState& state = game.state;
   Console& console = game.console;
   console.randomize(seed);
@@ -194,23 +207,6 @@ void askSalary(Game& game) {
   console.setTextMode(80, 43);
   console.clearScreen();
   screen::mainLoop(game);
-}
-
-}  // namespace
-
-std::string_view computerNames(int draw) {
-  if (draw < 1 || draw > kComputerNameCount) {
-    indexOutOfRange("computer name", draw, 1, kComputerNameCount);
-  }
-  return kComputerNames[static_cast<std::size_t>(draw - 1)];
-}
-
-void startUp(Game& game) {
-  startUpSeeded(game, game.console.timeOfDay());
-}
-
-void startUpWithSeed(Game& game, double seed) {
-  startUpSeeded(game, seed);
 }
 
 void newGameSetup(Game& game) {

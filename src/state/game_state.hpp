@@ -72,17 +72,17 @@ struct GameState {
   float& dividend(long stock) { return stockData(stock, kDividendColumn); }
   float& volatility(long stock) { return stockData(stock, kVolatilityColumn); }
   float& outlook(long stock) { return stockData(stock, kOutlookColumn); }
-  float& priceHistory(long stock, long year) {
-    if (year < 1 || year > kLastYear) indexOutOfRange("price history year", year, 1, kLastYear);
-    return stockData(stock, year + 4);
-  }
+  float& priceHistory(long stock, long year) { return stockData(stock, historyColumn(year)); }
   float price(long stock) const { return stockData(stock, kPriceColumn); }
   float dividend(long stock) const { return stockData(stock, kDividendColumn); }
   float volatility(long stock) const { return stockData(stock, kVolatilityColumn); }
   float outlook(long stock) const { return stockData(stock, kOutlookColumn); }
-  float priceHistory(long stock, long year) const {
+  float priceHistory(long stock, long year) const { return stockData(stock, historyColumn(year)); }
+  // Year y's price is column y + 4; a year outside 1 to 61 is refused even where that column
+  // exists, so that it never reads the price, dividend or ratings.
+  static long historyColumn(long year) {
     if (year < 1 || year > kLastYear) indexOutOfRange("price history year", year, 1, kLastYear);
-    return stockData(stock, year + 4);
+    return year + 4;
   }
 
   // --- Year history ---

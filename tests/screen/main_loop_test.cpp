@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keys.hpp"
@@ -134,14 +135,6 @@ INSTANTIATE_TEST_SUITE_P(MainLoop, TypedAhead,
                                                            "F1 read " + std::string(keys::kF3)}},
                                            TypedAheadCase{"a<F1>b", {"F1 read b"}}));
 
-TEST(MainLoop, TheGameKeysQuitOnYesTypedAhead) {
-  TestGame t;
-  t.setUpSimpleGame();
-  screen::armActionKeys(t.game);
-  t.type("<F8>y");
-  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit);
-}
-
 TEST(MainLoop, F3DuringThePortfolioWaitEndsThatWaitAndStartsNothing) {
   TestGame t;
   t.setUpSimpleGame();
@@ -245,42 +238,55 @@ TEST(MainLoop, QuitConfirmedInsideAnActionEndsTheProgram) {
   EXPECT_TRUE(keys.log.empty());
 }
 
-TEST(MainLoop, TheGameKeysQuitOnYes) {
+// F8 on the main screen, pressed while it waits or typed ahead, and the answer typed ahead or
+// given once the question is up.
+struct QuitAnswerCase {
+  const char* what;
+  const char* typedAhead;
+  std::vector<std::pair<double, std::string>> pressed;  // second, key
+};
+
+class QuitConfirmed : public ::testing::TestWithParam<QuitAnswerCase> {};
+
+TEST_P(QuitConfirmed, TheGameKeysQuitOnYes) {
+  const QuitAnswerCase& c = GetParam();
   TestGame t;
   t.setUpSimpleGame();
   screen::armActionKeys(t.game);
   EXPECT_EQ(trapStates(t.console), "11111111 0");
-  t.type("<F8>");
-  t.terminal.pressAt(1.0, "y");
-  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit);
-  EXPECT_EQ(t.textAt(5, 7, 27), "Do you really want to quit?");
+  t.type(c.typedAhead);
+  for (const auto& [second, key] : c.pressed) t.terminal.pressAt(second, key);
+  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit) << c.what;
+  EXPECT_EQ(t.textAt(5, 7, 27), "Do you really want to quit?") << c.what;
 }
 
-TEST(MainLoop, QuitDeclinedWhileTheMainScreenWaitsRedrawsIt) {
+INSTANTIATE_TEST_SUITE_P(MainLoop, QuitConfirmed,
+                         ::testing::Values(QuitAnswerCase{"y typed ahead", "<F8>y", {}},
+                                           QuitAnswerCase{"y once asked", "<F8>", {{1.0, "y"}}}));
+
+class QuitDeclined : public ::testing::TestWithParam<QuitAnswerCase> {};
+
+TEST_P(QuitDeclined, TheGameKeysGoOnWithAFullRedraw) {
+  const QuitAnswerCase& c = GetParam();
   TestGame t;
   t.setUpSimpleGame();
   screen::armActionKeys(t.game);
-  t.terminal.pressAt(0.5, keys::kF8);
-  t.terminal.pressAt(1.0, "n");
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
-  EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1");
-  EXPECT_EQ(t.row(43).substr(0, 8), " F1-Port");
-  EXPECT_EQ(t.state().redrawFlag, 0);
+  t.type(c.typedAhead);
+  for (const auto& [second, key] : c.pressed) t.terminal.pressAt(second, key);
+  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted) << c.what;
+  EXPECT_EQ(t.console.columns(), 80) << c.what;
+  EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1") << c.what;
+  EXPECT_EQ(t.row(43).substr(0, 8), " F1-Port") << c.what;
+  EXPECT_EQ(trapStates(t.console), "11111111 0") << c.what;
+  EXPECT_EQ(t.state().redrawFlag, 0) << c.what;
 }
 
-TEST(MainLoop, TheGameKeysGoOnOnNoWithAFullRedraw) {
-  TestGame t;
-  t.setUpSimpleGame();
-  screen::armActionKeys(t.game);
-  t.type("<F8>");
-  t.terminal.pressAt(1.0, "N");
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
-  EXPECT_EQ(t.console.columns(), 80);
-  EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1");
-  EXPECT_EQ(t.row(43).substr(0, 8), " F1-Port");
-  EXPECT_EQ(trapStates(t.console), "11111111 0");
-  EXPECT_EQ(t.state().redrawFlag, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    MainLoop, QuitDeclined,
+    ::testing::Values(QuitAnswerCase{"F8 pressed while the main screen waits, then n",
+                                     "",
+                                     {{0.5, std::string(keys::kF8)}, {1.0, "n"}}},
+                      QuitAnswerCase{"F8 typed ahead, then N", "<F8>", {{1.0, "N"}}}));
 
 }  // namespace
 }  // namespace bourse
