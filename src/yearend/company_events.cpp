@@ -1,11 +1,11 @@
 // The year's company events: news of single companies that moves their price at once and may
 // change their dividend, volatility or outlook before the year's price moves.
 #include <cmath>
-#include <string>
 #include <string_view>
 
 #include "screen/screen.hpp"
 #include "yearend/market.hpp"
+#include "yearend/panel.hpp"
 
 namespace bourse::yearend {
 
@@ -346,9 +346,7 @@ void announceCompanyEvents(Game& game) {
   }
   console.pause(16);
   game.state.redrawFlag = 0;
-  console.setColor(1, 3);
-  console.locate(1, 1);
-  for (int row = 1; row <= 41; ++row) console.printText(std::string(44, ' '), true);
+  blankLeftPanel(console);
 }
 
 }  // namespace bourse::yearend

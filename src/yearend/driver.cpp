@@ -9,6 +9,7 @@
 #include "yearend/end_of_game.hpp"
 #include "yearend/funds.hpp"
 #include "yearend/market.hpp"
+#include "yearend/panel.hpp"
 #include "yearend/settlement.hpp"
 
 namespace bourse::yearend {
@@ -72,10 +73,7 @@ void runYearEnd(Game& game) {
   c.waitKey();
 
   s.redrawFlag = 9;
-  c.locate(1, 1);
-  c.setColor(1, 3);
-  const std::string blankRow(44, ' ');
-  for (int row = 1; row <= 41; ++row) c.printText(blankRow, true);
+  blankLeftPanel(c);
 
   checkEndOfGame(game);
 }

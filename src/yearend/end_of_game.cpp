@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen/screen.hpp"
+#include "yearend/panel.hpp"
 
 namespace bourse::yearend {
 
@@ -39,10 +40,7 @@ class TrapsHeld {
 // Blanks the stock table's side of the play screen; the main loop redraws the rest.
 void returnToPlayScreen(Console& console) {
   console.setTextMode(80, 43);
-  console.locate(1, 1);
-  console.setColor(1, 3);
-  const std::string blanks(44, ' ');
-  for (int row = 1; row <= 41; ++row) console.printText(blanks, true);
+  blankLeftPanel(console);
 }
 
 // The quit confirmation, when it is declined, sets redrawFlag to 9 (F8 can be pressed at any of
