@@ -146,7 +146,7 @@ void testShortMarginCall(Game& game, int stock, int player) {
   if (!(credit > 0)) return;
   const double borrowed = s.price(stock) * std::fabs(s.shares(stock, player));
   if (!(borrowed > 3 * credit)) return;
-  const float amount = toSingle(s.price(stock) * std::fabs(s.shares(stock, player)) / 2 - credit);
+  const float amount = toSingle(borrowed / 2 - credit);
 
   screen::drawAlertWindow(game);
   c.locate(3, 48);
