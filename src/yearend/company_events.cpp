@@ -1,7 +1,6 @@
 // The year's company events: news of single companies that moves their price at once and may
 // change their dividend, volatility or outlook before the year's price moves.
 #include <cmath>
-#include <string>
 #include <string_view>
 
 #include "screen/screen.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/screen.hpp"
+#include "yearend/panel.hpp"
 #include "yearend/settlement.hpp"
 
 namespace bourse::yearend {
@@ -45,11 +46,6 @@ constexpr std::array<Verdict, 4> kNotGuilty = {{
      4},
 }};
 
-void lineAt(Console& c, int column, const std::string& text) {
-  c.locate(std::nullopt, column);
-  c.printText(text, true);
-}
-
 // The first line where the cursor stands (row 10, column 50), the rest at the given column.
 void writeVerdict(Console& c, const Verdict& verdict, int column) {
   c.printText(verdict.lines[0], true);
@@ -85,7 +81,7 @@ void fedsInvestigation(Game& game, int player) {
   c.setColor(30);
   c.printText("NEWS FLASH!", true);
   c.pause(2);
-  c.printText("", true);
+  emptyLine(c);
   c.locate(4, 55);
   c.setColor(15);
   c.printText(s.playerName[player], true);
@@ -121,7 +117,7 @@ void fedsInvestigation(Game& game, int player) {
   c.pause(4);
 
   if (c.random() * 100.0 > 50) {
-    c.printText("", true);
+    emptyLine(c);
     lineAt(c, 48, "and are barred from trading");
     c.locate(std::nullopt, 50);
     c.printText("for ");

@@ -119,7 +119,6 @@ void rebaseFunds(Game& game) {
     }
   }
   valueFunds(game);
-  for (int f = kFirstFund; f <= kLastFund; ++f) state.priceHistory(f, state.year) = state.price(f);
 }
 
 }  // namespace bourse::yearend

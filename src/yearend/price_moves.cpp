@@ -180,7 +180,6 @@ void moveStockPrices(Game& game, float marketChange) {
   }
   composeFunds(game);
   rebaseFunds(game);
-  for (int f = kFirstFund; f <= kLastFund; ++f) state.priceHistory(f, state.year) = state.price(f);
 
   // A company that has gone to nothing pays nothing.
   for (int s = 1; s <= kStockCount; ++s) {

@@ -5,6 +5,7 @@
 
 #include "screen/screen.hpp"
 #include "yearend/market.hpp"
+#include "yearend/panel.hpp"
 
 namespace bourse::yearend {
 
@@ -64,11 +65,6 @@ constexpr std::array<NewsItem, 22> kNewsItems{{
     // The third line reports where the turn has left the market.
     {"The market makes an unex-", "pected turn on a dime and", "", NewsMove::Reverses},
 }};
-
-void printLine(Console& console, int column, std::string_view text) {
-  console.locate(std::nullopt, column);
-  console.printText(text, true);
-}
 
 // The index of the year set to floorOf(level x factor).
 void scaleLevel(GameState& state, double factor) {
@@ -150,18 +146,18 @@ void runNewsItem(Game& game, int item) {
   }
 
   console.printText(news.first, true);
-  printLine(console, 49, news.second);
+  lineAt(console, 49, news.second);
   switch (news.move) {
     case NewsMove::Falls:
-      printLine(console, 49, news.third);
+      lineAt(console, 49, news.third);
       scaleLevel(state, 1 - static_cast<double>(size));
       break;
     case NewsMove::Rises:
-      printLine(console, 49, news.third);
+      lineAt(console, 49, news.third);
       scaleLevel(state, 1 + static_cast<double>(size));
       break;
     case NewsMove::DrawnSign:
-      printLine(console, 49, item == 13 ? (sign < 0 ? "rally." : "fall.") : news.third);
+      lineAt(console, 49, item == 13 ? (sign < 0 ? "rally." : "fall.") : news.third);
       scaleLevel(state, 1 - static_cast<double>(size) * sign);
       break;
     case NewsMove::Reverses: {
@@ -169,7 +165,7 @@ void runNewsItem(Game& game, int item) {
       // endings for a turn of more than 2.5 times the level are never reached by a size of at
       // most 12%, so only the two plain endings are written.
       scaleLevel(state, 1 + static_cast<double>(size) * againstTheYear(state));
-      printLine(console, 49, againstTheYear(state) < 0 ? "rebounds from its lows." : "falls.");
+      lineAt(console, 49, againstTheYear(state) < 0 ? "rebounds from its lows." : "falls.");
       break;
     }
   }
@@ -212,8 +208,8 @@ void showMarketNews(Game& game) {
       second = "unable to support the market.";
     }
     if (!first.empty()) {
-      printLine(console, 47, first);
-      printLine(console, 49, second);
+      lineAt(console, 47, first);
+      lineAt(console, 49, second);
     }
     console.printText("", true);
     console.pause(1.5);

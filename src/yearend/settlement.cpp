@@ -9,6 +9,7 @@
 #include "computer/computer.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"
+#include "yearend/panel.hpp"
 
 namespace bourse::yearend {
 namespace {
@@ -19,15 +20,6 @@ constexpr double kOffenceLimit = -200;
 constexpr double kSmallestLongCall = 50;
 // Marks a player sent to a forced sale in this settlement.
 constexpr double kFundCallMarked = 0.45;
-
-void emptyLine(Console& c) {
-  c.printText("", true);
-}
-
-void lineAt(Console& c, int column, const std::string& text) {
-  c.locate(std::nullopt, column);
-  c.printText(text, true);
-}
 
 void centredName(Game& game, int player) {
   const std::string& name = game.state.playerName[player];
@@ -154,7 +146,7 @@ void testShortMarginCall(Game& game, int stock, int player) {
   if (!(credit > 0)) return;
   const double borrowed = s.price(stock) * std::fabs(s.shares(stock, player));
   if (!(borrowed > 3 * credit)) return;
-  const float amount = toSingle(s.price(stock) * std::fabs(s.shares(stock, player)) / 2 - credit);
+  const float amount = toSingle(borrowed / 2 - credit);
 
   screen::drawAlertWindow(game);
   c.locate(3, 48);

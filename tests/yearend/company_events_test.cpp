@@ -30,14 +30,7 @@ int runEvent(TestGame& t, int kind, const std::vector<DrawTest>& draws) {
   t.console.randomSource().setState(start);
   t.console.locate(2, 2);
   yearend::runCompanyEvent(t.game, kind, kCompany);
-  RandomSource source;
-  source.setState(start);
-  int made = 0;
-  while (source.state() != t.console.randomSource().state() && made < 100) {
-    source.next();
-    ++made;
-  }
-  return made;
+  return test::drawsBetween(start, t.console.randomSource().state(), 100);
 }
 
 void eventYear(TestGame& t, float price) {

@@ -201,10 +201,7 @@ TEST_P(DividendDraws, EveryDrawIsMadeWhateverTheTestsGive) {
   g.state().dividend(1) = c.dividend;
   const std::uint32_t start = g.console.randomSource().state();
   yearend::changeDividends(g.game);
-  RandomSource expected;
-  expected.setState(start);
-  for (int i = 0; i < c.drawsMade; ++i) expected.next();
-  EXPECT_EQ(g.console.randomSource().state(), expected.state()) << c.what;
+  EXPECT_EQ(g.console.randomSource().state(), stateAfter(start, c.drawsMade)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

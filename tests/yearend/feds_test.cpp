@@ -20,19 +20,12 @@ void setUpDebtor(YearEndGame& g, double offences, const std::vector<DrawTest>& d
   g.console.randomSource().setState(stateForDraws(draws));
 }
 
-std::uint32_t stateAfterDraws(std::uint32_t start, int draws) {
-  RandomSource source;
-  source.setState(start);
-  for (int i = 0; i < draws; ++i) source.next();
-  return source.state();
-}
-
 TEST(Feds, StayingAwayShowsNothingAndTakesOneDraw) {
   YearEndGame g;
   setUpDebtor(g, 1, {atLeast(0.6)});
   const std::uint32_t start = g.console.randomSource().state();
   yearend::fedsInvestigation(g.game, 1);
-  EXPECT_EQ(g.console.randomSource().state(), stateAfterDraws(start, 1));
+  EXPECT_EQ(g.console.randomSource().state(), stateAfter(start, 1));
   EXPECT_FALSE(g.wasShown("The Feds step in"));
   EXPECT_FALSE(g.screenHas("The Feds step in"));
   EXPECT_EQ(g.state().cash[1], -1000);
@@ -57,7 +50,7 @@ TEST_P(InvestigationDraws, EachStepDrawsOnce) {
   setUpDebtor(g, 1, c.draws);
   const std::uint32_t start = g.console.randomSource().state();
   yearend::fedsInvestigation(g.game, 1);
-  EXPECT_EQ(g.console.randomSource().state(), stateAfterDraws(start, c.drawsMade)) << c.what;
+  EXPECT_EQ(g.console.randomSource().state(), stateAfter(start, c.drawsMade)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -216,14 +216,7 @@ int stepsTaken(float highest, float volatility) {
   t.state().volatility(2) = volatility;
   t.console.randomSource().setState(4242);
   yearend::moveStockPrices(t.game, 5);
-  int draws = 0;
-  RandomSource source;
-  source.setState(4242);
-  while (source.state() != t.console.randomSource().state() && draws < 1000) {
-    source.next();
-    ++draws;
-  }
-  return draws / 3;
+  return test::drawsBetween(4242, t.console.randomSource().state(), 1000) / 3;
 }
 
 TEST(MoveStockPrices, StepsGrowWithTheVolatility) {

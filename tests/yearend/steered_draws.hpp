@@ -1,5 +1,6 @@
 // Steering the game's dice in tests: a random-source state whose next draws pass given tests, and
-// the state a fresh source reaches after a number of draws.
+// the state a fresh source reaches after a number of draws, and how many draws lie between two
+// states.
 #pragma once
 
 #include <cmath>
@@ -50,6 +51,19 @@ inline std::uint32_t stateAfter(std::uint32_t state, int draws) {
   source.setState(state);
   for (int i = 0; i < draws; ++i) source.next();
   return source.state();
+}
+
+// The number of draws that take a source from state `from` to state `to`; `limit` when that many
+// draws have not got there.
+inline int drawsBetween(std::uint32_t from, std::uint32_t to, int limit) {
+  RandomSource source;
+  source.setState(from);
+  int made = 0;
+  while (source.state() != to && made < limit) {
+    source.next();
+    ++made;
+  }
+  return made;
 }
 
 }  // namespace bourse::test

@@ -1,13 +1,9 @@
 // A game for the year-end tests that keeps every screen the players were shown (one per wait),
-// so a test can tell in which order the windows came; and a way to put the random source where
-// the next draws come out as a test needs them.
+// so a test can tell in which order the windows came; and two more conditions on the draws a
+// test steers the random source to.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +12,7 @@
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
 #include "support/test_game.hpp"
+#include "yearend/steered_draws.hpp"
 
 namespace bourse::test {
 
@@ -87,36 +84,12 @@ struct YearEndGame {
   }
 };
 
-// One condition on one draw of the random source.
-using DrawTest = std::function<bool(double)>;
-
-// A state of the random source from which the next draws pass the tests, one test per draw in
-// order; the search walks the whole 24-bit state space, so it fails only for impossible draws.
-inline std::uint32_t stateForDraws(const std::vector<DrawTest>& tests) {
-  for (std::uint32_t start = 0; start < (1u << 24); ++start) {
-    RandomSource source;
-    source.setState(start);
-    bool fits = true;
-    for (const DrawTest& test : tests) {
-      if (!test(source.next())) {
-        fits = false;
-        break;
-      }
-    }
-    if (fits) return start;
-  }
-  ADD_FAILURE() << "no state of the random source gives these draws";
-  return 0;
-}
-
+// A draw below the limit, or at least the limit.
 inline DrawTest below(double limit) {
-  return [limit](double r) { return r < limit; };
+  return [limit](float r) { return r < limit; };
 }
 inline DrawTest atLeast(double limit) {
-  return [limit](double r) { return r >= limit; };
-}
-inline DrawTest anyDraw() {
-  return [](double) { return true; };
+  return [limit](float r) { return r >= limit; };
 }
 
 }  // namespace bourse::test

@@ -1,0 +1,22 @@
+// Small pieces of screen writing several year-end steps share.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "game.hpp"
+
+namespace bourse::yearend {
+
+// One empty line end: the cursor moves one row down.
+inline void emptyLine(Console& console) {
+  console.printText("", true);
+}
+
+// The text at the given column of the current row, ending the row.
+inline void lineAt(Console& console, int column, std::string_view text) {
+  console.locate(std::nullopt, column);
+  console.printText(text, true);
+}
+
+}  // namespace bourse::yearend
