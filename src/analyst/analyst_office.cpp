@@ -1,13 +1,12 @@
 // The visit to the analyst: the player names himself, hears the welcome speech and pays $30 for
 // every request until he says "n", runs out of money or is sent away.
-#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "analyst/analyst.hpp"
 #include "screen/screen.hpp"
 #include "trading/dialogue.hpp"
-#include "trading/trading.hpp"
 
 namespace bourse::analyst {
 namespace {
@@ -142,19 +141,10 @@ void runAnalystOffice(Game& game) {
   drawHeading(console);
   console.printText("", true);
   console.setColor(7);
-  trading::lineAt(console, 49, "Which Player # wants to");
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("visit with us", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
   // A number such as 2.5 stands for the player it rounds to, who is then the one who pays.
-  const int player = static_cast<int>(std::nearbyint(entry));
-  if (trading::isAutomaticPlayer(game, player)) {
-    trading::refuseAutomaticPlayer(game);
-    return;
-  }
+  const std::optional<int> asked = trading::askTradingPlayer(game, "visit with us");
+  if (!asked) return;
+  const int player = *asked;
 
   screen::drawMessageWindow(game);
   drawHeading(console);
