@@ -29,7 +29,6 @@ struct ComputerTurn {
   int thinkingColour = -1;
   // Level 2 searches for a good yield until the monotonic clock reaches this.
   std::int64_t deadlineMicros = 0;
-  PurchaseMode purchaseMode = PurchaseMode::Cash;
   // The cursor walk of the searches: the stock in hand and the steps of the current pass.
   int scanCursor = 1;
   int stepCount = 0;
@@ -46,7 +45,7 @@ struct ComputerTurn {
 
   // Buys k shares of the stock (doubled on margin when the mode and the rate allow it), books
   // the cash and debt, and shows the trade.
-  void purchase(int stock, double k);
+  void purchase(int stock, double k, PurchaseMode mode = PurchaseMode::Cash);
   // Sells |k| shares short (k negative), books the credit and the short power, shows the trade.
   void shortSale(int stock, double k);
   // "Still thinking...." in the next colour, once the turn has traded.
