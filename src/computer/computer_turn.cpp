@@ -23,6 +23,11 @@ bool ComputerTurn::canShort(int stock, double k) const {
   return k <= -10 && state.shares(stock, player) <= 0;
 }
 
+double affordableShares(const GameState& state, int player, int stock) {
+  const double price = state.price(stock);
+  return 10 * floorOf(state.cash[player] / (price * 10));
+}
+
 double averagedPrice(double averagePrice, double shares, double price, double k) {
   const double held = std::fabs(shares + k);
   if (held == 0) return 0;
