@@ -89,8 +89,7 @@ void analyseFound(Game& game, int stock) {
   if (stock == 0) {
     Console& console = game.console;
     console.setColor(15, 4);
-    console.locate(std::nullopt, 49);
-    console.printText("No stock meets that test today.", true);
+    trading::lineAt(console, 49, "No stock meets that test today.");
     console.pause(2);
     return;
   }
