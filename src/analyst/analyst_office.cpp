@@ -1,22 +1,17 @@
 // The visit to the analyst: the player names himself, hears the welcome speech and pays $30 for
 // every request until he says "n", runs out of money or is sent away.
-#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "analyst/analyst.hpp"
 #include "screen/screen.hpp"
-#include "trading/trading.hpp"
+#include "trading/dialogue.hpp"
 
 namespace bourse::analyst {
 namespace {
 
 constexpr double kRequestFee = 30;
-
-void printAt(Console& console, int column, std::string_view text) {
-  console.locate(std::nullopt, column);
-  console.printText(text, true);
-}
 
 void drawHeading(Console& console) {
   console.setColor(5, 1);
@@ -37,13 +32,13 @@ void sayWelcome(Game& game, int player) {
        {"We are able to supply", "important stock analysis for", "you, but our time just cost",
         "you $30 for coming in the", "door. Additional requests", "will also cost $30. You have",
         "one analysis coming."}) {
-    printAt(console, 49, line);
+    trading::lineAt(console, 49, line);
   }
   console.printText("", true);
   for (std::string_view line : {"You may also ask for a recom-", "mendation from our efficient",
                                 "staff (our track record is", "good, but not perfect); or,",
                                 "for an extra fee, get a com-", "plete listing of all stocks."}) {
-    printAt(console, 49, line);
+    trading::lineAt(console, 49, line);
   }
   console.printText("", true);
   console.pause(15);
@@ -57,16 +52,16 @@ void sayNoCredit(Game& game) {
   console.setColor(14);
   for (std::string_view line : {"My dear sir!  Do you really", "expect us to supply you with",
                                 "valuable information for", "nothing?"}) {
-    printAt(console, 49, line);
+    trading::lineAt(console, 49, line);
   }
   console.printText("", true);
   for (std::string_view line : {"Please don't come back unless", "you bring along enough funds",
                                 "to cover our expenses.  We", "do not give credit!"}) {
-    printAt(console, 49, line);
+    trading::lineAt(console, 49, line);
   }
   console.printText("", true);
   console.printText("", true);
-  printAt(console, 49, "Good day and goodbye.....");
+  trading::lineAt(console, 49, "Good day and goodbye.....");
   console.pause(12);
   screen::drawMessageWindow(game);
   screen::drawMarketLine(game);
@@ -77,13 +72,13 @@ double askForChoice(Game& game, int player) {
   console.locate(5, 49);
   console.setColor(14);
   console.printText(game.state.playerName[player] + " you may", true);
-  printAt(console, 49, "ask for our opinions on");
+  trading::lineAt(console, 49, "ask for our opinions on");
   console.printText("", true);
-  printAt(console, 49, "1) an individual stock");
-  printAt(console, 49, "2) a purchase recommendation");
-  printAt(console, 49, "3) a short recommendation");
-  printAt(console, 49, "4) a complete analysis of");
-  printAt(console, 52, "all stocks ($250 extra)");
+  trading::lineAt(console, 49, "1) an individual stock");
+  trading::lineAt(console, 49, "2) a purchase recommendation");
+  trading::lineAt(console, 49, "3) a short recommendation");
+  trading::lineAt(console, 49, "4) a complete analysis of");
+  trading::lineAt(console, 52, "all stocks ($250 extra)");
   console.printText("", true);
   console.locate(std::nullopt, 49);
   return console.inputNumber("Your choice", Precision::Single);
@@ -94,8 +89,7 @@ void analyseFound(Game& game, int stock) {
   if (stock == 0) {
     Console& console = game.console;
     console.setColor(15, 4);
-    console.locate(std::nullopt, 49);
-    console.printText("No stock meets that test today.", true);
+    trading::lineAt(console, 49, "No stock meets that test today.");
     console.pause(2);
     return;
   }
@@ -146,19 +140,10 @@ void runAnalystOffice(Game& game) {
   drawHeading(console);
   console.printText("", true);
   console.setColor(7);
-  printAt(console, 49, "Which Player # wants to");
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("visit with us", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
   // A number such as 2.5 stands for the player it rounds to, who is then the one who pays.
-  const int player = static_cast<int>(std::nearbyint(entry));
-  if (trading::isAutomaticPlayer(game, player)) {
-    trading::refuseAutomaticPlayer(game);
-    return;
-  }
+  const std::optional<int> asked = trading::askTradingPlayer(game, "visit with us");
+  if (!asked) return;
+  const int player = *asked;
 
   screen::drawMessageWindow(game);
   drawHeading(console);

@@ -5,6 +5,7 @@
 
 #include "analyst/analyst.hpp"
 #include "screen/screen.hpp"
+#include "trading/dialogue.hpp"
 
 namespace bourse::analyst {
 namespace {
@@ -33,27 +34,23 @@ void explainTerms(Console& console) {
   console.printText("Explanation of terms.");
   console.setColor(7, 1);
   console.printText("", true);
-  auto line = [&console](int column, std::string_view text) {
-    console.locate(std::nullopt, column);
-    console.printText(text, true);
-  };
-  line(47, "We use a system of stars for");
-  line(47, "analyzing stocks.  Ratings range");
-  line(47, "from one star to five star.");
+  trading::lineAt(console, 47, "We use a system of stars for");
+  trading::lineAt(console, 47, "analyzing stocks.  Ratings range");
+  trading::lineAt(console, 47, "from one star to five star.");
   console.printText("", true);
-  line(47, "Div% = Dividend percent --");
-  line(54, "Cash earnings as percent");
-  line(54, "of stock price.");
+  trading::lineAt(console, 47, "Div% = Dividend percent --");
+  trading::lineAt(console, 54, "Cash earnings as percent");
+  trading::lineAt(console, 54, "of stock price.");
   console.printText("", true);
-  line(47, "Volat = Volatility -- a high");
-  line(53, "star rating means its");
-  line(53, "movements are more extreme");
-  line(53, "in bull or bear markets.");
+  trading::lineAt(console, 47, "Volat = Volatility -- a high");
+  trading::lineAt(console, 53, "star rating means its");
+  trading::lineAt(console, 53, "movements are more extreme");
+  trading::lineAt(console, 53, "in bull or bear markets.");
   console.printText("", true);
-  line(47, "Outlook = Longer term prospects.");
-  line(55, "High ratings generally");
-  line(55, "do better in both up");
-  line(55, "and down markets.");
+  trading::lineAt(console, 47, "Outlook = Longer term prospects.");
+  trading::lineAt(console, 55, "High ratings generally");
+  trading::lineAt(console, 55, "do better in both up");
+  trading::lineAt(console, 55, "and down markets.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "analyst/analyst.hpp"
 #include "screen/screen.hpp"
+#include "trading/dialogue.hpp"
 
 namespace bourse::analyst {
 
@@ -90,19 +91,14 @@ void showStockAnalysis(Game& game, int& stock) {
       state.outlookWord[indexFromReal(oi)] + ".",
   };
   for (const std::string& line : lines) {
-    console.locate(std::nullopt, 52);
-    console.printText(line, true);
-    console.printText("", true);
+    trading::lineAt(console, 52, line);
+    trading::blankLine(console);
   }
 
   const Recommendation advice = recommendationFor(vi, oi);
   if (!advice.firstLine.empty()) {
-    console.locate(std::nullopt, 52);
-    console.printText(advice.firstLine, true);
-    if (!advice.secondLine.empty()) {
-      console.locate(std::nullopt, 54);
-      console.printText(advice.secondLine, true);
-    }
+    trading::lineAt(console, 52, advice.firstLine);
+    if (!advice.secondLine.empty()) trading::lineAt(console, 54, advice.secondLine);
   }
 
   console.printText("", true);

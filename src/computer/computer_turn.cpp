@@ -23,21 +23,26 @@ bool ComputerTurn::canShort(int stock, double k) const {
   return k <= -10 && state.shares(stock, player) <= 0;
 }
 
+double affordableShares(const GameState& state, int player, int stock) {
+  const double price = state.price(stock);
+  return 10 * floorOf(state.cash[player] / (price * 10));
+}
+
 double averagedPrice(double averagePrice, double shares, double price, double k) {
   const double held = std::fabs(shares + k);
   if (held == 0) return 0;
   return (averagePrice * std::fabs(shares) + price * std::fabs(k)) / held;
 }
 
-void ComputerTurn::purchase(int stock, double k) {
+void ComputerTurn::purchase(int stock, double k, PurchaseMode mode) {
   Console& console = game.console;
   const int x = player;
   if (thinkingColour == -1) thinkingColour = 0;
   const double price = state.price(stock);
   // On margin the cash pays half of twice the shares and the other half is borrowed; cheap
   // stocks and dear money are always paid in full.
-  const bool onMargin = purchaseMode == PurchaseMode::Margin &&
-                        state.interestRate[state.year] < 11 && state.price(stock) > 9;
+  const bool onMargin =
+      mode == PurchaseMode::Margin && state.interestRate[state.year] < 11 && price > 9;
   if (onMargin) {
     k = 2 * k;
     state.marginDebt(stock, x) += price * k / 2;
@@ -139,7 +144,6 @@ void takeTurn(ComputerTurn& turn) {
 
   turn.thinkingColour = -1;
   turn.deadlineMicros = console.monotonicMicros() + 3'000'000;
-  turn.purchaseMode = PurchaseMode::Cash;
 
   switch (level) {
     case 1:

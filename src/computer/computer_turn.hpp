@@ -29,7 +29,6 @@ struct ComputerTurn {
   int thinkingColour = -1;
   // Level 2 searches for a good yield until the monotonic clock reaches this.
   std::int64_t deadlineMicros = 0;
-  PurchaseMode purchaseMode = PurchaseMode::Cash;
   // The cursor walk of the searches: the stock in hand and the steps of the current pass.
   int scanCursor = 1;
   int stepCount = 0;
@@ -46,7 +45,7 @@ struct ComputerTurn {
 
   // Buys k shares of the stock (doubled on margin when the mode and the rate allow it), books
   // the cash and debt, and shows the trade.
-  void purchase(int stock, double k);
+  void purchase(int stock, double k, PurchaseMode mode = PurchaseMode::Cash);
   // Sells |k| shares short (k negative), books the credit and the short power, shows the trade.
   void shortSale(int stock, double k);
   // "Still thinking...." in the next colour, once the turn has traded.
@@ -64,6 +63,9 @@ void playGuesser(ComputerTurn& turn);       // levels 1 and 2
 void runOutlookSearch(ComputerTurn& turn);  // level 3
 void runQualitySearch(ComputerTurn& turn);  // level 4, and the last stage of levels 5 and 6
 void playWizard(ComputerTurn& turn);        // levels 5 and 6
+
+// The most round lots of the stock the player's cash pays for.
+double affordableShares(const GameState& state, int player, int stock);
 
 // The average price of a position after a trade of k shares at the price; a position that the
 // trade brings to 0 shares has none.

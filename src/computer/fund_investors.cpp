@@ -23,7 +23,7 @@ int fundOf(const std::string& name) {
 double fundShares(const GameState& state, int player, int fund) {
   const double price = state.price(fund);
   if (fund == 38 ? price <= 0 : price < 1) return 0;
-  return 10 * floorOf(state.cash[player] / (price * 10));
+  return affordableShares(state, player, fund);
 }
 
 void buyFund(Game& game, int player, int fund, double k) {

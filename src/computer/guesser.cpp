@@ -9,12 +9,6 @@ namespace bourse::computer {
 
 namespace {
 
-// The most round lots the cash pays for.
-double affordableShares(const GameState& state, int player, int stock) {
-  const double price = state.price(stock);
-  return 10 * floorOf(state.cash[player] / (price * 10));
-}
-
 // Whether drawing can ever end: a stock below 1 ends it at once, an affordable one with a
 // purchase.  Without either the draws would go on for ever.
 bool drawingCanEnd(const ComputerTurn& turn) {

@@ -11,8 +11,7 @@ void runOutlookSearch(ComputerTurn& turn) {
   for (int floor = 15; floor >= 1; --floor) {
     turn.runPass([&](int s) {
       if (state.outlook(s) < floor) return Examination::EndTest;
-      const double price = state.price(s);
-      const double k = 10 * floorOf(state.cash[x] / (price * 10));
+      const double k = affordableShares(state, x, s);
       if (!turn.canBuy(s, k)) return Examination::TooDear;
       turn.purchase(s, k);
       return Examination::EndTest;

@@ -18,10 +18,7 @@ void runQualitySearch(ComputerTurn& turn) {
         const double price = state.price(s);
         const double k = 10 * floorOf(state.cash[x] / (price * 10) - 1);
         if (!turn.canBuy(s, k)) return Examination::TooDear;
-        const bool margin = turn.level() == 6 && state.interestRate[state.year] < 11;
-        turn.purchaseMode = margin ? PurchaseMode::Margin : PurchaseMode::Cash;
-        turn.purchase(s, k);
-        turn.purchaseMode = PurchaseMode::Cash;
+        turn.purchase(s, k, turn.level() == 6 ? PurchaseMode::Margin : PurchaseMode::Cash);
         return Examination::EndTest;
       });
     }
