@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "analyst/analyst.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/trading.hpp"
 
 namespace bourse::analyst {
 namespace {
@@ -32,13 +33,13 @@ void sayWelcome(Game& game, int player) {
        {"We are able to supply", "important stock analysis for", "you, but our time just cost",
         "you $30 for coming in the", "door. Additional requests", "will also cost $30. You have",
         "one analysis coming."}) {
-    trading::lineAt(console, 49, line);
+    lineAt(console, 49, line);
   }
   console.printText("", true);
   for (std::string_view line : {"You may also ask for a recom-", "mendation from our efficient",
                                 "staff (our track record is", "good, but not perfect); or,",
                                 "for an extra fee, get a com-", "plete listing of all stocks."}) {
-    trading::lineAt(console, 49, line);
+    lineAt(console, 49, line);
   }
   console.printText("", true);
   console.pause(15);
@@ -52,16 +53,16 @@ void sayNoCredit(Game& game) {
   console.setColor(14);
   for (std::string_view line : {"My dear sir!  Do you really", "expect us to supply you with",
                                 "valuable information for", "nothing?"}) {
-    trading::lineAt(console, 49, line);
+    lineAt(console, 49, line);
   }
   console.printText("", true);
   for (std::string_view line : {"Please don't come back unless", "you bring along enough funds",
                                 "to cover our expenses.  We", "do not give credit!"}) {
-    trading::lineAt(console, 49, line);
+    lineAt(console, 49, line);
   }
   console.printText("", true);
   console.printText("", true);
-  trading::lineAt(console, 49, "Good day and goodbye.....");
+  lineAt(console, 49, "Good day and goodbye.....");
   console.pause(12);
   screen::drawMessageWindow(game);
   screen::drawMarketLine(game);
@@ -72,13 +73,13 @@ double askForChoice(Game& game, int player) {
   console.locate(5, 49);
   console.setColor(14);
   console.printText(game.state.playerName[player] + " you may", true);
-  trading::lineAt(console, 49, "ask for our opinions on");
+  lineAt(console, 49, "ask for our opinions on");
   console.printText("", true);
-  trading::lineAt(console, 49, "1) an individual stock");
-  trading::lineAt(console, 49, "2) a purchase recommendation");
-  trading::lineAt(console, 49, "3) a short recommendation");
-  trading::lineAt(console, 49, "4) a complete analysis of");
-  trading::lineAt(console, 52, "all stocks ($250 extra)");
+  lineAt(console, 49, "1) an individual stock");
+  lineAt(console, 49, "2) a purchase recommendation");
+  lineAt(console, 49, "3) a short recommendation");
+  lineAt(console, 49, "4) a complete analysis of");
+  lineAt(console, 52, "all stocks ($250 extra)");
   console.printText("", true);
   console.locate(std::nullopt, 49);
   return console.inputNumber("Your choice", Precision::Single);
@@ -89,7 +90,7 @@ void analyseFound(Game& game, int stock) {
   if (stock == 0) {
     Console& console = game.console;
     console.setColor(15, 4);
-    trading::lineAt(console, 49, "No stock meets that test today.");
+    lineAt(console, 49, "No stock meets that test today.");
     console.pause(2);
     return;
   }

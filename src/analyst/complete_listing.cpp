@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "analyst/analyst.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
 
 namespace bourse::analyst {
 namespace {
@@ -34,23 +34,23 @@ void explainTerms(Console& console) {
   console.printText("Explanation of terms.");
   console.setColor(7, 1);
   console.printText("", true);
-  trading::lineAt(console, 47, "We use a system of stars for");
-  trading::lineAt(console, 47, "analyzing stocks.  Ratings range");
-  trading::lineAt(console, 47, "from one star to five star.");
+  lineAt(console, 47, "We use a system of stars for");
+  lineAt(console, 47, "analyzing stocks.  Ratings range");
+  lineAt(console, 47, "from one star to five star.");
   console.printText("", true);
-  trading::lineAt(console, 47, "Div% = Dividend percent --");
-  trading::lineAt(console, 54, "Cash earnings as percent");
-  trading::lineAt(console, 54, "of stock price.");
+  lineAt(console, 47, "Div% = Dividend percent --");
+  lineAt(console, 54, "Cash earnings as percent");
+  lineAt(console, 54, "of stock price.");
   console.printText("", true);
-  trading::lineAt(console, 47, "Volat = Volatility -- a high");
-  trading::lineAt(console, 53, "star rating means its");
-  trading::lineAt(console, 53, "movements are more extreme");
-  trading::lineAt(console, 53, "in bull or bear markets.");
+  lineAt(console, 47, "Volat = Volatility -- a high");
+  lineAt(console, 53, "star rating means its");
+  lineAt(console, 53, "movements are more extreme");
+  lineAt(console, 53, "in bull or bear markets.");
   console.printText("", true);
-  trading::lineAt(console, 47, "Outlook = Longer term prospects.");
-  trading::lineAt(console, 55, "High ratings generally");
-  trading::lineAt(console, 55, "do better in both up");
-  trading::lineAt(console, 55, "and down markets.");
+  lineAt(console, 47, "Outlook = Longer term prospects.");
+  lineAt(console, 55, "High ratings generally");
+  lineAt(console, 55, "do better in both up");
+  lineAt(console, 55, "and down markets.");
 }
 
 }  // namespace

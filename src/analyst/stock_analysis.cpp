@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analyst/analyst.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
 
 namespace bourse::analyst {
 
@@ -91,14 +91,14 @@ void showStockAnalysis(Game& game, int& stock) {
       state.outlookWord[indexFromReal(oi)] + ".",
   };
   for (const std::string& line : lines) {
-    trading::lineAt(console, 52, line);
-    trading::blankLine(console);
+    lineAt(console, 52, line);
+    emptyLine(console);
   }
 
   const Recommendation advice = recommendationFor(vi, oi);
   if (!advice.firstLine.empty()) {
-    trading::lineAt(console, 52, advice.firstLine);
-    if (!advice.secondLine.empty()) trading::lineAt(console, 54, advice.secondLine);
+    lineAt(console, 52, advice.firstLine);
+    if (!advice.secondLine.empty()) lineAt(console, 54, advice.secondLine);
   }
 
   console.printText("", true);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "console/lines.hpp"
 #include "console/numbers.hpp"
 #include "screen/screen.hpp"
 #include "yearend/funds.hpp"
@@ -24,16 +25,11 @@ constexpr double kStartingMoney = 5000;
 // How long a refusal stays on the screen, unless a key is pressed.
 constexpr double kRefusalSeconds = 4;
 
-// Ends the current line: the cursor goes to column 1 of the next row.
-void blankLine(Console& console) {
-  console.printText("", true);
-}
-
 // The white-on-red screen of a refusal, with its message at the given place, for 4 seconds.
 void showRefusal(Console& console, std::optional<int> row, int column, std::string_view message) {
   console.setColor(7, 4);
   console.clearScreen();
-  blankLine(console);
+  emptyLine(console);
   console.locate(row, column);
   console.printText(message);
   console.pause(kRefusalSeconds);
@@ -62,7 +58,7 @@ void askPlayerCount(Game& game) {
   for (;;) {
     console.setColor(0, 3);
     console.clearScreen();
-    blankLine(console);
+    emptyLine(console);
     console.locate(3, 10);
     const double count = console.inputNumber("How many players", Precision::Integer);
     if (count > kMaxHumanPlayers) {
@@ -79,7 +75,7 @@ void askPlayerNames(Game& game) {
   Console& console = game.console;
   for (int p = 1; p <= game.state.playerCount; ++p) {
     for (;;) {
-      blankLine(console);
+      emptyLine(console);
       console.locate(std::nullopt, 5);
       console.printText("Player #");
       console.printNumber(p);
@@ -93,7 +89,7 @@ void askPlayerNames(Game& game) {
       }
       showRefusal(console, 8, 7, "No more than 13 characters!");
       console.clearScreen();
-      blankLine(console);
+      emptyLine(console);
     }
   }
 }
@@ -103,7 +99,7 @@ void offerComputerPlayer(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
   console.clearScreen();
-  blankLine(console);
+  emptyLine(console);
   console.locate(4, 3);
   const std::string answer = console.inputText("May I play too");
   if (answer != "y" && answer != "Y") return;
@@ -130,12 +126,12 @@ void askGameYears(Game& game) {
   Console& console = game.console;
   for (;;) {
     console.clearScreen();
-    blankLine(console);
+    emptyLine(console);
     console.locate(4, 4);
     const double years = console.inputNumber("How many years of play (1-60)", Precision::Integer);
     if (years > kMaxGameYears) {
       showRefusal(console, 9, 8, "No longer than 60 years!");
-      blankLine(console);
+      emptyLine(console);
       continue;
     }
     if (years < 0) continue;
@@ -146,8 +142,8 @@ void askGameYears(Game& game) {
 
 void askWildness(Game& game) {
   Console& console = game.console;
-  blankLine(console);
-  blankLine(console);
+  emptyLine(console);
+  emptyLine(console);
   console.locate(std::nullopt, 4);
   console.printText("How wild do you want the game?", true);
   console.locate(std::nullopt, 4);
@@ -159,8 +155,8 @@ void askWildness(Game& game) {
 
 void askSalary(Game& game) {
   Console& console = game.console;
-  blankLine(console);
-  blankLine(console);
+  emptyLine(console);
+  emptyLine(console);
   for (const char* line : {"If you would like to play with a", "yearly salary, enter the salary.",
                            "$2,000 or LESS is recommended.", "$10,000 is maximum. (0 skips it.)"}) {
     console.locate(std::nullopt, 4);

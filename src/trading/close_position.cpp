@@ -41,9 +41,9 @@ void sell(Game& game, int player) {
     console.setColor(7);
     console.locate(5, 48);
     console.printText("You own the highlighted shares.", true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "Which stock # do you want");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     const double stockEntry = console.inputNumber("to sell (0 exits)", Precision::Single);
     if (stockEntry == 0) {
@@ -55,15 +55,15 @@ void sell(Game& game, int player) {
     const double price = state.price(stock);
     double& shares = state.shares(stock, player);
 
-    blankLine(console);
-    blankLine(console);
+    emptyLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("You own ###########,", {shares});
     console.printText(" shares.", true);
-    blankLine(console);
+    emptyLine(console);
     askHowManySharesOf(game, stock);
     lineAt(console, 48, "do you want to sell?");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     // Held as a double, so that the all-entry sells exactly the shares held.
     double count = console.inputNumber("(0 exits)", Precision::Double);
@@ -105,18 +105,18 @@ void sell(Game& game, int player) {
     console.setColor(12);
     console.printUsing("You sold ###########,", {change});
     console.printText(" shares", true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "of " + state.stockName[stock] + " for");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("$#################.", {toSingle(price * change)}, true);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printText("You now own");
     console.printNumber(shares, true);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {shares * price}, true);
     screen::drawAssetsBox(game);
@@ -166,9 +166,9 @@ void buyBack(Game& game, int player) {
     console.locate(5, 48);
     console.printText("You are short the highlighted", true);
     lineAt(console, 48, "shares.");
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "Which stock # do you want");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     const double stockEntry = console.inputNumber("to buy back (0 exits)", Precision::Single);
     if (stockEntry == 0) {
@@ -181,14 +181,14 @@ void buyBack(Game& game, int player) {
     const double price = state.price(stock);
     double& shares = state.shares(stock, player);
 
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("You are short #############,", {std::abs(shares)}, true);
     lineAt(console, 50, " shares.");
-    blankLine(console);
+    emptyLine(console);
     askHowManySharesOf(game, stock);
     lineAt(console, 48, "do you want to buy back");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     const double count = console.inputNumber("(0 exits)", Precision::Double);
 
@@ -237,12 +237,12 @@ void buyBack(Game& game, int player) {
     console.locate(3, 48);
     console.setColor(12);
     console.printUsing("You bought back ############,", {toSingle(bought)}, true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "shares of " + state.stockName[stock] + ".");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("You are now short ############,", {-shares}, true);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {-shares * price}, true);
     screen::updateNetAssets(game);
@@ -273,11 +273,11 @@ void closingMenu(Game& game, int player) {
       return;
     }
     console.printText(state.playerName[player] + ", do you want to:", true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 55, "1) Sell");
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 55, "2) Buy back shorts");
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 55, "3) No action now");
 
     std::string key;

@@ -23,7 +23,7 @@ void showRefusal(Game& game, int column, std::string_view firstLine, std::string
   console.setColor(15, 4);
   console.locate(6, column);
   console.printText(firstLine, true);
-  blankLine(console);
+  emptyLine(console);
   lineAt(console, column, secondLine);
   console.setColor(7, 1);
   console.pause(2);
@@ -50,12 +50,12 @@ void askHowManySharesOf(Game& game, int stock) {
   Console& console = game.console;
   lineAt(console, 48, "How many shares of");
   console.setColor(15);
-  blankLine(console);
+  emptyLine(console);
   console.locate(std::nullopt, 48);
   console.printText(game.state.stockName[stock] + " @");
   console.printNumber(game.state.price(stock), true);
   console.setColor(7);
-  blankLine(console);
+  emptyLine(console);
 }
 
 }  // namespace bourse::trading

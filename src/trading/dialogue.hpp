@@ -7,20 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "console/lines.hpp"
 #include "game.hpp"
 
 namespace bourse::trading {
-
-// One empty line end: the cursor moves one row down.
-inline void blankLine(Console& console) {
-  console.printText("", true);
-}
-
-// The text at the given column of the current row, ending the row.
-inline void lineAt(Console& console, int column, std::string_view text) {
-  console.locate(std::nullopt, column);
-  console.printText(text, true);
-}
 
 // An entry used as a player or stock number: rounded half to even.  The callers test the range
 // of the entry first, so the result is always a valid number.
@@ -31,11 +21,6 @@ inline int wholeNumber(double entry) {
 // A two-line refusal on a cleared message window, in 15 on 4: the first line on row 6 and the
 // second on row 8, both at the given column; 2 seconds, then colour 7 on 1.
 void showRefusal(Game& game, int column, std::string_view firstLine, std::string_view secondLine);
-
-// "Which Player # wants to" at column 49 of the current row and the prompt below it.  A number
-// outside 1 to playerCount clears the window, an automatic player gets a retort; both give no
-// player.  Otherwise the player, rounded half to even.
-std::optional<int> askTradingPlayer(Game& game, std::string_view prompt);
 
 // The question every share count starts with, from the current row: "How many shares of" at
 // column 48, an empty line, then in colour 15 the stock's name, " @" and its price in the plain

@@ -61,7 +61,7 @@ double askWhichStock(Game& game, int player, std::string_view prompt) {
   console.printText(game.state.playerName[player], true);
   console.locate(5, 48);
   console.printText("Which stock # do you want", true);
-  blankLine(console);
+  emptyLine(console);
   console.locate(std::nullopt, 48);
   return console.inputNumber(prompt, Precision::Single);
 }
@@ -78,7 +78,7 @@ void purchase(Game& game, int player, int mode) {
 
     const double price = state.price(stock);
     if (price < 1) {
-      blankLine(console);
+      emptyLine(console);
       console.setColor(15, 4);
       lineAt(console, 48, "That stock is bankrupt!");
       lineAt(console, 48, "You cannot purchase it.");
@@ -86,7 +86,7 @@ void purchase(Game& game, int player, int mode) {
       continue;
     }
     if (mode == kMarginPurchase && price < 10) {
-      blankLine(console);
+      emptyLine(console);
       console.setColor(15, 4);
       lineAt(console, 48, "You cannot purchase stock");
       lineAt(console, 48, "below 10 on margin.");
@@ -95,8 +95,8 @@ void purchase(Game& game, int player, int mode) {
     }
     if (refusedForOppositePosition(game, player, stock, true)) return;
 
-    blankLine(console);
-    blankLine(console);
+    emptyLine(console);
+    emptyLine(console);
     askHowManySharesOf(game, stock);
     console.locate(std::nullopt, 48);
     double count = console.inputNumber("do you want (0 exits)", Precision::Double);
@@ -140,21 +140,21 @@ void purchase(Game& game, int player, int mode) {
     console.setColor(12);
     console.printUsing("You bought #######,", {count});
     console.printText(" shares", true);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printText("of " + state.stockName[stock]);
     if (mode == kMarginPurchase) {
-      blankLine(console);
+      emptyLine(console);
       console.locate(std::nullopt, 50);
       console.setColor(14);
       console.printText("on margin");
     }
     console.setColor(12);
     console.printText(".", true);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("You now own ############,", {shares}, true);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {shares * price}, true);
 
@@ -177,8 +177,8 @@ void shortSale(Game& game, int player) {
     if (refusedForOppositePosition(game, player, stock, false)) return;
 
     const double price = state.price(stock);
-    blankLine(console);
-    blankLine(console);
+    emptyLine(console);
+    emptyLine(console);
     askHowManySharesOf(game, stock);
     console.locate(std::nullopt, 48);
     double count = console.inputNumber("do you want to short", Precision::Double);
@@ -226,12 +226,12 @@ void shortSale(Game& game, int player) {
     console.setColor(12);
     console.printUsing("You shorted ##########,", {count});
     console.printText(" shares", true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "of " + state.stockName[stock] + ".");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("You are now short ############,", {-shares}, true);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {-(shares * price)}, true);
 

@@ -42,11 +42,11 @@ void payOffMargin(Game& game) {
     console.setColor(7);
     console.locate(5, 48);
     console.printText("You have margin on the", true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "highlighted shares.");
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "On which stock # do you");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     const double stockEntry = console.inputNumber("want to pay off margin", Precision::Single);
     if (stockEntry == 0) {
@@ -57,16 +57,16 @@ void payOffMargin(Game& game) {
     const int stock = wholeNumber(stockEntry);
     double& marginDebt = state.marginDebt(stock, player);
 
-    blankLine(console);
-    blankLine(console);
+    emptyLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("You owe $############,", {marginDebt}, true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "on this stock.  How much");
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "margin do you want to pay");
     console.setColor(7);
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     const double amountEntry = console.inputNumber("back", Precision::Single);
 
@@ -77,7 +77,7 @@ void payOffMargin(Game& game) {
     if (amountEntry > marginDebt) {
       screen::drawMessageWindow(game);
       console.setColor(15, 4);
-      blankLine(console);
+      emptyLine(console);
       console.locate(6, 49);
       console.printText("You do not owe that much!", true);
       console.setColor(7, 1);
@@ -111,12 +111,12 @@ void payOffMargin(Game& game) {
     console.setColor(12);
     console.printUsing("You paid $###########,", {amount});
     console.printText(".", true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "You now have a margin debt");
-    blankLine(console);
+    emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("of $############,", {marginDebt}, true);
-    blankLine(console);
+    emptyLine(console);
     lineAt(console, 48, "on " + state.stockName[stock] + ".");
     screen::updateNetAssets(game);
     screen::drawAssetsBox(game);

@@ -68,11 +68,11 @@ void showPortfolio(Game& game) {
   console.setColor(14, 6);
   console.printText(state.playerName[player], true);
   console.setColor(1, 3);
-  blankLine(console);
+  emptyLine(console);
   console.setColor(15, 0);
   console.printText(
       "Purchased Stock       Price  Ave        Shares          Value        Gain/Loss  ", true);
-  blankLine(console);
+  emptyLine(console);
   bool anyShort = false;
   for (int stock = 1; stock <= kStockCount; ++stock) {
     console.setColor(1);
@@ -89,16 +89,16 @@ void showPortfolio(Game& game) {
       console.printUsing("$###########,", {state.marginDebt(stock, player)}, true);
     }
   }
-  blankLine(console);
+  emptyLine(console);
 
   if (anyShort) {
     console.setColor(1, 3);
-    blankLine(console);
-    blankLine(console);
+    emptyLine(console);
+    emptyLine(console);
     console.setColor(15, 0);
     console.printText(
         "Shorted Stock         Price  Ave        Shares    Indebtedness       Gain/Loss  ", true);
-    blankLine(console);
+    emptyLine(console);
     for (int stock = 1; stock <= kStockCount; ++stock) {
       console.setColor(1);
       const double shares = state.shares(stock, player);
@@ -128,7 +128,7 @@ void showPortfolio(Game& game) {
   // The summary fits only below a short listing; after a long one it is left out.
   if (console.cursorRow() <= 33) {
     screen::updateNetAssets(game);
-    blankLine(console);
+    emptyLine(console);
     summaryLine(console, "Cash on hand     (+)", state.cash[player]);
     summaryLine(console, "Purchased assets (+)", purchasedAssets);
     summaryLine(console, "Short credits    (+)", state.shortCredit[player]);

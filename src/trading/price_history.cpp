@@ -19,11 +19,11 @@ void startPage(Game& game, int stock) {
   console.locate(2, 13);
   console.setColor(4);
   console.printText(game.state.stockName[stock], true);
-  blankLine(console);
+  emptyLine(console);
   console.locate(std::nullopt, 2);
   console.setColor(15, 0);
   console.printText("   Year     Price    Market    Int. Rate  ", true);
-  blankLine(console);
+  emptyLine(console);
 }
 
 // The prompts sit at row 22 from column 57, in the message window beside the frame.
@@ -65,7 +65,7 @@ void showPriceHistory(Game& game) {
       lineAt(console, 2, "- - - - - - - - - - - - - - - - - - - - -");
     }
     if (year == kFirstPageLastYear) {
-      blankLine(console);
+      emptyLine(console);
       waitAtPageEnd(console, "Press any Key", false);
       console.setColor(1, 1);
       console.locate(22, 57);

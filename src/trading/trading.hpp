@@ -2,6 +2,9 @@
 // the price history of a stock.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "game.hpp"
 
 namespace bourse::trading {
@@ -28,6 +31,12 @@ void showPriceHistory(Game& game);
 bool isAutomaticPlayer(const Game& game, int player);
 // One of nine retorts in the automatic player's voice, then a wait.
 void refuseAutomaticPlayer(Game& game);
+
+// "Which Player # wants to" at column 49 of the current row and the prompt below it.  A number
+// outside 1 to playerCount clears the window, an automatic player gets a retort; both give no
+// player.  Otherwise the player, rounded half to even.
+std::optional<int> askTradingPlayer(Game& game, std::string_view prompt);
+
 // "You must trade in round lots" / "of ten shares.", then 2 seconds.
 void roundLotWarning(Game& game);
 

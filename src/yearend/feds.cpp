@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
-#include "yearend/panel.hpp"
 #include "yearend/settlement.hpp"
 
 namespace bourse::yearend {

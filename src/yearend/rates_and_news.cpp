@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 #include "yearend/market.hpp"
-#include "yearend/panel.hpp"
 
 namespace bourse::yearend {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "computer/computer.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"
-#include "yearend/panel.hpp"
 
 namespace bourse::yearend {
 namespace {

@@ -1,12 +1,13 @@
-// Small pieces of screen writing several year-end steps share.
+// The two ways the dialogues place their lines: at a column of the current row, and an empty
+// line that only moves the cursor down.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-#include "game.hpp"
+#include "console/console.hpp"
 
-namespace bourse::yearend {
+namespace bourse {
 
 // One empty line end: the cursor moves one row down.
 inline void emptyLine(Console& console) {
@@ -19,4 +20,4 @@ inline void lineAt(Console& console, int column, std::string_view text) {
   console.printText(text, true);
 }
 
-}  // namespace bourse::yearend
+}  // namespace bourse
