@@ -1,4 +1,5 @@
 #include "setup/setup.hpp"
+#include "play/play.hpp"
 
 #include <gtest/gtest.h>
 
@@ -467,9 +468,9 @@ TEST(ComputerNames, TwelveNamesForDrawsOneToTwelve) {
 void runStartUp(SetupGame& g, std::optional<double> seed) {
   try {
     if (seed) {
-      setup::startUpWithSeed(g.game, *seed);
+      play::startUpWithSeed(g.game, *seed);
     } else {
-      setup::startUp(g.game);
+      play::startUp(g.game);
     }
   } catch (const ProgramExit&) {
   } catch (const ScriptExhausted&) {

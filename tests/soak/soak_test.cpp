@@ -15,7 +15,7 @@
 
 #include "console/keys.hpp"
 #include "console/scripted_terminal.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
 #include "support/invariants.hpp"
 #include "support/test_game.hpp"
 
@@ -175,7 +175,7 @@ GameOutcome playOneGame(int seed, Style style, int answerLimit) {
   if (style == Style::Plausible) player.typeSetUp();
   test.terminal.setAnswerSource([&player] { return player.nextKey(); });
   try {
-    setup::startUpWithSeed(test.game, seed);
+    play::startUpWithSeed(test.game, seed);
   } catch (const ProgramExit&) {
   } catch (const ScriptExhausted&) {
   } catch (const std::exception& e) {

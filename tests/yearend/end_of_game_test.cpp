@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "support/test_game.hpp"
 
@@ -32,7 +33,7 @@ void finishTenYears(TestGame& t, int players = 2) {
 
 // Inside F5: F8 armed with the real quit confirmation, F1 to F7 held.
 void armAsDuringTheYearEnd(TestGame& t) {
-  screen::armActionKeys(t.game);
+  play::armActionKeys(t.game);
   for (int key = 1; key <= 7; ++key) t.console.keyTrapOff(key);
 }
 
