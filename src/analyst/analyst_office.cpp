@@ -158,6 +158,7 @@ void runAnalystOffice(Game& game) {
     // Every request is paid before it is heard, whatever it turns out to be.
     state.cash[player] = state.cash[player] - kRequestFee;
     state.netAssetValue[player] = state.netAssetValue[player] - kRequestFee;
+    noteBooked(game);
     screen::drawAssetsBox(game);
     screen::drawMessageWindow(game);
 

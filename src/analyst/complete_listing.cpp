@@ -63,6 +63,7 @@ void showCompleteListing(Game& game, int player) {
   screen::drawMessageWindow(game);
   // The listing is paid whatever the cash: it may leave the player in debt.
   state.cash[player] = state.cash[player] - 250;
+  noteBooked(game);
   screen::drawAssetsBox(game);
   explainTerms(console);
 

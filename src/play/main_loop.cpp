@@ -1,6 +1,7 @@
 // The main loop and the function keys: each key runs one action to its end, then the main screen
 // is drawn again.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "analyst/analyst.hpp"
@@ -19,11 +20,15 @@ namespace {
 constexpr int kF12Trap = 31;
 
 // F5: the automatic players trade, a moment to read what they did, then the year end.
+// Nothing booked from here to the new year's main screen is reported as a player's booking:
+// a year end cut short resumes before F5, as the last main screen left it.
 void endTheYear(Game& game) {
+  const auto listener = std::exchange(game.afterBooking, {});
   computer::investForFundPlayers(game);
   computer::playComputerTurn(game);
   game.console.pause(2);
   yearend::runYearEnd(game);
+  game.afterBooking = listener;
 }
 
 const std::array<ActionKey, 8> kActionKeys = {{
