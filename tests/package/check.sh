@@ -181,7 +181,9 @@ if [ -f "$deb" ]; then
   else
     fail "groff -ww and mandoc -T lint find nothing in the manual page" "$warnings"
   fi
-  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -P cat -l "$page" 2>"$work/man.err")
+  # man-db's seccomp sandbox is off: some containers refuse it, and the page is our own.
+  rendered=$(MAN_DISABLE_SECCOMP=1 LC_ALL=C.UTF-8 MANWIDTH=80 \
+    man --warnings -E UTF-8 -P cat -l "$page" 2>"$work/man.err")
   status=$?
   missing=""
   for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" NOTES; do
