@@ -6,7 +6,7 @@
 
 #include "console/lines.hpp"
 #include "console/numbers.hpp"
-#include "yearend/funds.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::setup {
 namespace {

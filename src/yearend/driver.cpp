@@ -1,15 +1,10 @@
 // The year end in its fixed order, and the two steps the driver does itself: the yearly dividend
 // changes and the payment of dividends, salaries and interest.
-#include "yearend/driver.hpp"
-
 #include <string>
 
 #include "computer/computer.hpp"
 #include "screen/screen.hpp"
-#include "yearend/end_of_game.hpp"
-#include "yearend/funds.hpp"
-#include "yearend/market.hpp"
-#include "yearend/settlement.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 namespace {

@@ -1,10 +1,9 @@
 // The end of the game (the winner and the offer to extend) and the quit confirmation.
-#include "yearend/end_of_game.hpp"
-
 #include <array>
 #include <string>
 
 #include "screen/screen.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 
