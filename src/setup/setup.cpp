@@ -6,6 +6,7 @@
 
 #include "console/lines.hpp"
 #include "console/numbers.hpp"
+#include "setup/internal.hpp"
 #include "yearend/yearend.hpp"
 
 namespace bourse::setup {

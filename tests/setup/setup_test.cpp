@@ -9,6 +9,7 @@
 
 #include "console/scripted_terminal.hpp"
 #include "play/play.hpp"
+#include "setup/internal.hpp"
 #include "yearend/yearend.hpp"
 
 namespace bourse {
