@@ -47,6 +47,10 @@ class EventText {
     console_.printUsing(picture, {value});
     return *this;
   }
+  // A whole line that reports a change: the text, the change in the plain number form, the unit.
+  void changeLine(std::string_view before, float change, std::string_view unit = "points.") {
+    text(before).number(change).text(unit).end();
+  }
   void end() {
     startLine();
     console_.printText("", true);
@@ -132,12 +136,17 @@ struct Event {
   int s;
   float price;
   EventText out;
+
+  // The event's change d = floorOf(r x times + plus), one draw, under the half-price limit.
+  float drawLimitedChange(double times, double plus) {
+    return limitedToHalfPrice(price, drawWhole(console, times, plus));
+  }
 };
 
 void lowerEarnings(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 10, 1));
+  const float d = e.drawLimitedChange(10, 1);
   e.out.name(e.s).text(" reports lower").end();
-  e.out.text("earnings losing").number(d).text("points.").end();
+  e.out.changeLine("earnings losing", d);
   lowerPrice(e.state, e.s, d);
   if (withProbability(e.console, 40)) {
     e.state.outlook(e.s) = toSingle(e.state.outlook(e.s) - (e.console.random() * 3.0 + 1));
@@ -146,9 +155,9 @@ void lowerEarnings(Event& e) {
 }
 
 void higherEarnings(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 10, 1));
+  const float d = e.drawLimitedChange(10, 1);
   e.out.name(e.s).text(" reports higher").end();
-  e.out.text("earnings and gains").number(d).text("points.").end();
+  e.out.changeLine("earnings and gains", d);
   raisePrice(e.state, e.s, d);
   if (withProbability(e.console, 40)) {
     e.state.outlook(e.s) = toSingle(e.state.outlook(e.s) + (e.console.random() * 3.0 + 1));
@@ -157,11 +166,11 @@ void higherEarnings(Event& e) {
 }
 
 void buyOutRumours(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 10, 1));
+  const float d = e.drawLimitedChange(10, 1);
   e.out.lines("Rumours of a possible buy-out of");
   e.out.name(e.s).text(" spurs strong").end();
   e.out.lines("buying interest with common shares");
-  e.out.text("rising").number(d).text("points.").end();
+  e.out.changeLine("rising", d);
   raisePrice(e.state, e.s, d);
   volatileFollowUp(e.game, e.out, e.s, 70, "Stock becomes more volatile.");
 }
@@ -174,7 +183,7 @@ void takeOverTalksBrokenOff(Event& e) {
   const int t = drawOtherCompany(e.console, e.s);
   e.out.name(e.s).text(" breaks off take-").end();
   e.out.text("over talks with ").name(t, kTextColour).end();
-  e.out.text("and loses").number(d).text("points.").end();
+  e.out.changeLine("and loses", d);
   lowerPrice(e.state, e.s, d);
   if (withProbability(e.console, 40)) {
     float volatility = toSingle(e.state.volatility(e.s) - (e.console.random() * 3.0 + 1));
@@ -202,28 +211,28 @@ void mergerDiscussions(Event& e) {
 }
 
 void managementBuying(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 7, 1));
+  const float d = e.drawLimitedChange(7, 1);
   e.out.lines("Management is buying shares in");
   e.out.name(e.s).text(", reinforcing").end();
   e.out.lines("continued growth expectations.");
-  e.out.text("Shares rise").number(d).text("points.").end();
+  e.out.changeLine("Shares rise", d);
   raisePrice(e.state, e.s, d);
   volatileFollowUp(e.game, e.out, e.s, 35, "Stock becomes more volatile.");
 }
 
 void managementSelling(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 7, 1));
+  const float d = e.drawLimitedChange(7, 1);
   e.out.lines("Management is selling shares in");
   e.out.name(e.s).text(", raising fears").end();
   e.out.lines("of a poorer outlook.");
-  e.out.text("Shares drop").number(d).text("points.").end();
+  e.out.changeLine("Shares drop", d);
   lowerPrice(e.state, e.s, d);
   volatileFollowUp(e.game, e.out, e.s, 35, "Stock becomes more volatile.");
 }
 
 // The limit holds the brokers' own part only.
 void brokersRecommend(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 8, 1));
+  const float d = e.drawLimitedChange(8, 1);
   const float brokers = drawWhole(e.console, 3, 2);
   const float change = toSingle(2 * static_cast<double>(brokers) + d);
   e.out.number(brokers).text("brokers recommend ").name(e.s).end();
@@ -247,24 +256,24 @@ void downgrade(Event& e) {
 }
 
 void strikeThreats(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 8, 1));
+  const float d = e.drawLimitedChange(8, 1);
   e.out.lines("Threats of a strike at");
   e.out.name(e.s).text(" depress prices in").end();
   e.out.lines("heavier trading with shares");
-  e.out.text("dropping").number(d).text("dollars.").end();
+  e.out.changeLine("dropping", d, "dollars.");
   lowerPrice(e.state, e.s, d);
 }
 
 void labourSettlement(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 8, 1));
+  const float d = e.drawLimitedChange(8, 1);
   e.out.name(e.s).text(" settles potential").end();
   e.out.lines("labor disputes in a manner", "beneficial to all parties and");
-  e.out.text("shares rise").number(d).text("points.").end();
+  e.out.changeLine("shares rise", d);
   raisePrice(e.state, e.s, d);
 }
 
 void dividendRaised(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 8, 1));
+  const float d = e.drawLimitedChange(8, 1);
   e.out.name(e.s).text(" raises its").end();
   e.out.lines("dividend in a move that takes", "the market by surprise. Dividend");
   const float dividend = e.state.dividend(e.s);
@@ -279,7 +288,7 @@ void dividendRaised(Event& e) {
   }
   e.state.dividend(e.s) = toSingle(floorOf((dividend + static_cast<double>(raise)) * 100) / 100);
   e.out.picture("rises by $###.##", raise).text(". Shares").end();
-  e.out.text("rally").number(d).text("points.").end();
+  e.out.changeLine("rally", d);
   raisePrice(e.state, e.s, d);
 }
 
@@ -290,32 +299,32 @@ bool paysMoreThanThreeCents(const GameState& state, int company) {
 
 void dividendCut(Event& e) {
   const float dividend = e.state.dividend(e.s);
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 8, 1));
+  const float d = e.drawLimitedChange(8, 1);
   e.out.name(e.s).text(" takes market-").end();
   e.out.lines("makers by surprise by lowering");
   const float percent = drawWhole(e.console, 60, 10);
   const float cut = toSingle(floorOf(dividend * static_cast<double>(percent)) / 100);
   e.state.dividend(e.s) = toSingle(floorOf((dividend - static_cast<double>(cut)) * 100) / 100);
   e.out.picture("its dividend by $###.##", cut).end();
-  e.out.text("Shares fall").number(d).text("points.").end();
+  e.out.changeLine("Shares fall", d);
   lowerPrice(e.state, e.s, d);
 }
 
 void directorsResign(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 12, 3));
+  const float d = e.drawLimitedChange(12, 3);
   e.out.lines("The CEO and several directors of");
   e.out.name(e.s).text(" resign as Federal").end();
   e.out.lines("officials subpoena company documents", "for investigation. Common shares");
-  e.out.text("fall").number(d).text("points.").end();
+  e.out.changeLine("fall", d);
   lowerPrice(e.state, e.s, d);
 }
 
 void chargesDropped(Event& e) {
-  const float d = limitedToHalfPrice(e.price, drawWhole(e.console, 11, 2));
+  const float d = e.drawLimitedChange(11, 2);
   e.out.lines("Federal investigators drop their");
   e.out.text("charges against ").name(e.s).end();
   e.out.lines("while company representatives", "reiterate their innocence.");
-  e.out.text("Shares rally").number(d).text("points.").end();
+  e.out.changeLine("Shares rally", d);
   raisePrice(e.state, e.s, d);
 }
 
@@ -326,9 +335,9 @@ void financialConditions(Event& e) {
   e.out.lines("Announced financial conditions at");
   e.out.name(e.s).text(" cause shares to").end();
   if (d > 0) {
-    e.out.text("move up").number(d).text("points.").end();
+    e.out.changeLine("move up", d);
   } else if (d < 0) {
-    e.out.text("fall").number(-d).text("points.").end();
+    e.out.changeLine("fall", -d);
   } else {
     e.out.end();
   }
