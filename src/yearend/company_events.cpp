@@ -286,7 +286,7 @@ void dividendRaised(Event& e) {
     // Already yielding above 10% (a price of nothing counts as that): held to 10%.
     raise = toSingle(dividend * 10.0 / 100);
   }
-  e.state.dividend(e.s) = toSingle(floorOf((dividend + static_cast<double>(raise)) * 100) / 100);
+  e.state.dividend(e.s) = wholeCentsBelow(dividend + static_cast<double>(raise));
   e.out.picture("rises by $###.##", raise).text(". Shares").end();
   e.out.changeLine("rally", d);
   raisePrice(e.state, e.s, d);
@@ -304,7 +304,7 @@ void dividendCut(Event& e) {
   e.out.lines("makers by surprise by lowering");
   const float percent = drawWhole(e.console, 60, 10);
   const float cut = toSingle(floorOf(dividend * static_cast<double>(percent)) / 100);
-  e.state.dividend(e.s) = toSingle(floorOf((dividend - static_cast<double>(cut)) * 100) / 100);
+  e.state.dividend(e.s) = wholeCentsBelow(dividend - static_cast<double>(cut));
   e.out.picture("its dividend by $###.##", cut).end();
   e.out.changeLine("Shares fall", d);
   lowerPrice(e.state, e.s, d);

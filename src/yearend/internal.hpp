@@ -5,9 +5,16 @@
 
 #include <optional>
 
+#include "console/numbers.hpp"
 #include "game.hpp"
 
 namespace bourse::yearend {
+
+// A dividend of the given dollars kept to whole cents, the cents below: how the company events
+// and the yearly dividend changes store a company's new dividend.
+inline float wholeCentsBelow(double dollars) {
+  return toSingle(floorOf(dollars * 100) / 100);
+}
 
 // --- Market news ---
 
