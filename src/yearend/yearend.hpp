@@ -58,7 +58,7 @@ void announceCompanyEvents(Game& game);
 // draws) in each pass, the passes set by the highest volatility, and shows its row for 0.15
 // seconds; after each pass the funds are valued, the whole report redrawn, netAssetValue and
 // shortPower worked out again and the assets box drawn.  A step lifts a price below 1 to 1 and
-// leaves it between 0 and kHighestPrice.  Then the funds are recomposed at the prices reached
+// leaves it between 0 and a billion.  Then the funds are recomposed at the prices reached
 // (fundScaledPrice, fundComponent, fundFactor), every stock priced at 0 or below loses its
 // dividend, and priceHistory(s, year) records all 40 prices.  Leaves the report on the left
 // panel after 15 seconds.
