@@ -1,5 +1,4 @@
 #include "setup/setup.hpp"
-#include "play/play.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,9 @@
 #include <vector>
 
 #include "console/scripted_terminal.hpp"
-#include "yearend/funds.hpp"
+#include "play/play.hpp"
+#include "setup/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {

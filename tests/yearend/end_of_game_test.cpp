@@ -1,5 +1,3 @@
-#include "yearend/end_of_game.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "support/test_game.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {
