@@ -3,6 +3,8 @@
 // standard error once it is.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -14,12 +16,40 @@
 
 namespace bourse {
 
-// Returns the exit status: the game's own on quitting, 1 after a failure.
+// The exit status when standard input or output is not a terminal, as for bad arguments: the
+// program was started the wrong way.
+constexpr int kNotATerminalStatus = 2;
+
+// True when standard input and output are both a terminal; otherwise says on standard error
+// which is not, and what to do.
+inline bool standardStreamsAreATerminal(const char* programName) {
+  const bool input = isatty(STDIN_FILENO) == 1;
+  const bool output = isatty(STDOUT_FILENO) == 1;
+  if (!input) {
+    std::fprintf(stderr,
+                 "%s: standard input is not a terminal: the game reads its keys from one.\n"
+                 "Run it in a terminal window, with nothing redirected or piped into it.\n",
+                 programName);
+  }
+  if (!output) {
+    std::fprintf(stderr,
+                 "%s: standard output is not a terminal: the game draws its screens on one.\n"
+                 "Run it in a terminal window, with its output neither redirected nor piped.\n",
+                 programName);
+  }
+  return input && output;
+}
+
+// Returns the exit status: the game's own on quitting, 2 when standard input or output is not a
+// terminal (nothing is touched then), 1 after a failure (an unknown or unusable terminal type
+// among them).
 inline int playInTerminal(const char* programName, const std::function<void(Game&)>& startUp) {
+  if (!standardStreamsAreATerminal(programName)) return kNotATerminalStatus;
   int status = 0;
   try {
     SystemClock clock;
-    CursesTerminal terminal;
+    // The terminal's own screen stays on view through the opening pause.
+    CursesTerminal terminal(CursesTerminal::Opening::AfterTheFirstWait);
     Console console(terminal, clock);
     Game game{GameState{}, console};
     try {
