@@ -127,36 +127,33 @@ TEST(CursesTerminal, DiscardingPendingInputForgetsTypedAndHeldKeys) {
   EXPECT_EQ(terminal.readKey(2'000'000, WaitKind::Read), std::optional<std::string>("5"));
 }
 
-// Opened for the game: until the first wait has ended the terminal's own screen stays (nothing
-// is sent); a key typed then is read all the same, and the next present takes the full screen.
+// Opened for the game: until the first wait has ended, by a key or by its time, the terminal's
+// own screen stays (nothing is sent); a key typed then is read all the same, and the next present
+// takes the full screen.
 TEST(CursesTerminal, TheTerminalsOwnScreenStaysThroughTheFirstWait) {
-  setenv("TERM", "xterm-256color", 1);
-  PseudoTerminal pty(80, 43);
-  CursesTerminal terminal(pty.in(), pty.out(), CursesTerminal::Opening::AfterTheFirstWait);
-  ScreenGrid grid(80, 43);
-  writeText(grid, 1, 1, "Hello");
-  terminal.present(grid, 1, 1, false);
-  EXPECT_EQ(pty.sentSoFar(), "");
-  ASSERT_EQ(write(pty.terminalSide(), "\x1b[19~", 5), 5);  // F8 as xterm sends it
-  EXPECT_EQ(terminal.readKey(7'000'000, WaitKind::Pause), std::optional<std::string>(keys::kF8));
-  EXPECT_EQ(pty.sentSoFar(), "") << "the full screen taken before the next present";
-  terminal.present(grid, 1, 1, false);
-  const std::string sent = pty.sentSoFar();
-  EXPECT_NE(sent.find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
-  EXPECT_NE(sent.find("Hello"), std::string::npos);
-}
-
-TEST(CursesTerminal, TheOpeningWaitAlsoEndsWhenItsTimeRunsOut) {
-  setenv("TERM", "xterm-256color", 1);
-  PseudoTerminal pty(80, 43);
-  CursesTerminal terminal(pty.in(), pty.out(), CursesTerminal::Opening::AfterTheFirstWait);
-  ScreenGrid grid(80, 43);
-  writeText(grid, 1, 1, "Hello");
-  terminal.present(grid, 1, 1, false);
-  EXPECT_EQ(terminal.readKey(20'000, WaitKind::Pause), std::nullopt);
-  EXPECT_EQ(pty.sentSoFar(), "");
-  terminal.present(grid, 1, 1, false);
-  EXPECT_NE(pty.sentSoFar().find("Hello"), std::string::npos);
+  struct Ending {
+    std::string typed;
+    std::optional<std::string> key;
+  };
+  const Ending endings[] = {{"\x1b[19~", keys::kF8}, {"", std::nullopt}};  // F8 as xterm sends it
+  for (const Ending& ending : endings) {
+    setenv("TERM", "xterm-256color", 1);
+    PseudoTerminal pty(80, 43);
+    CursesTerminal terminal(pty.in(), pty.out(), CursesTerminal::Opening::AfterTheFirstWait);
+    ScreenGrid grid(80, 43);
+    writeText(grid, 1, 1, "Hello");
+    terminal.present(grid, 1, 1, false);
+    EXPECT_EQ(pty.sentSoFar(), "");
+    const auto length = static_cast<ssize_t>(ending.typed.size());
+    ASSERT_EQ(write(pty.terminalSide(), ending.typed.data(), ending.typed.size()), length);
+    const std::int64_t wait = ending.key ? 7'000'000 : 20'000;
+    EXPECT_EQ(terminal.readKey(wait, WaitKind::Pause), ending.key);
+    EXPECT_EQ(pty.sentSoFar(), "") << "the full screen taken before the next present";
+    terminal.present(grid, 1, 1, false);
+    const std::string sent = pty.sentSoFar();
+    EXPECT_NE(sent.find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
+    EXPECT_NE(sent.find("Hello"), std::string::npos);
+  }
 }
 
 // A terminal that cannot move the cursor, or an unknown one, is refused with a message naming

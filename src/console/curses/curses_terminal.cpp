@@ -325,11 +325,6 @@ std::string keyOfCursesCode(int code) {
 constexpr int kLargestColumns = 80;
 constexpr int kLargestRows = 43;
 
-std::string terminalName() {
-  const char* name = std::getenv("TERM");
-  return name != nullptr ? name : "";
-}
-
 }  // namespace
 
 struct CursesTerminal::Impl {
@@ -408,7 +403,7 @@ struct CursesTerminal::Impl {
     screen = newterm(nullptr, out, in);
     if (screen == nullptr) {
       gTaken = kNothing;
-      throw std::runtime_error("cannot use the terminal '" + terminalName() + "' (is TERM set?)");
+      curses::refuseUnknownTerminal();
     }
     workOutLeavingBytes();
     gTaken = kFullScreen;

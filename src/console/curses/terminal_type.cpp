@@ -21,11 +21,13 @@ std::string terminalName() {
 
 }  // namespace
 
+void refuseUnknownTerminal() {
+  throw std::runtime_error("cannot use the terminal '" + terminalName() + "' (is TERM set?)");
+}
+
 void checkTerminalType(int outputFd) {
   int error = 0;
-  if (setupterm(nullptr, outputFd, &error) != OK) {
-    throw std::runtime_error("cannot use the terminal '" + terminalName() + "' (is TERM set?)");
-  }
+  if (setupterm(nullptr, outputFd, &error) != OK) refuseUnknownTerminal();
   // TERM=dumb and its like: no way to put a character where it belongs on the screen.
   const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
   const bool canAddress = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);

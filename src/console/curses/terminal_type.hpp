@@ -8,5 +8,7 @@ namespace bourse::curses {
 // Throws, with a message naming the problem, when the terminal type in TERM is unknown or cannot
 // do what the game needs (move the cursor).  Sends nothing to the terminal.
 void checkTerminalType(int outputFd);
+// The refusal of a terminal type that is not known.
+[[noreturn]] void refuseUnknownTerminal();
 
 }  // namespace bourse::curses
