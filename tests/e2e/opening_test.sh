@@ -2,6 +2,7 @@
 # The opening pause shows the screen as the program found it: the shell's own screen stays on
 # view (no alternate screen, its text still there) until the pause ends; a key ends it (F8 is not
 # armed yet: it only ends the pause), and then the full screen comes with the first question.
+# Suspended with Ctrl-Z and brought back with fg during the pause, it still reads a key at once.
 source "$(dirname "$0")/lib.sh"
 e2e_start opening "$@"
 start_shell
@@ -15,8 +16,12 @@ for _ in $(seq 20); do
   sleep 0.1
 done
 
+tm send-keys -t "$pane" C-z
+wait_for "Stopped" 30 || fail "Ctrl-Z did not suspend the game in the opening pause"
+tm send-keys -t "$pane" "fg" Enter
+# About 4 seconds of the pause are left: a key read at once ends it well before.
 tm send-keys -t "$pane" F8
-wait_for "How many players?" 30 || fail "F8 did not end the opening pause"
+wait_for "How many players?" 20 || fail "F8 did not end the opening pause after fg"
 [ "$(flag alternate_on)" = 1 ] || fail "the first question is not on the full screen"
 screen_has OPENING-MARK && fail "the shell's text shows through the first question"
 screen_has "Do you really want to quit?" && fail "F8 asked to quit before the game was set up"

@@ -132,7 +132,24 @@ void handleSignal(int signalNumber) {
   }
 }
 
+// The modes keys are read in while the terminal's own screen stays on view.  A shell that takes
+// the terminal back on Ctrl-Z does not give them back on fg, so they are set again on resuming
+// (in full-screen mode curses does this itself).
+termios gOpeningModes{};
+struct sigaction gPreviousContinue {};
+
+extern "C" void onContinue(int) {
+  const int saved = errno;
+  if (gTaken == kModes) tcsetattr(gModesFd, TCSANOW, &gOpeningModes);
+  errno = saved;
+}
+
 void installExitHandlers() {
+  struct sigaction resume {};
+  resume.sa_handler = onContinue;
+  sigemptyset(&resume.sa_mask);
+  resume.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &resume, &gPreviousContinue);
   for (const int signalNumber : kFatalSignals) handleSignal(signalNumber);
 #ifdef SIGRTMIN
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
@@ -148,6 +165,7 @@ void removeExitHandlers() {
     sigaction(signalNumber, &gPreviousActions[signalNumber], nullptr);
     gHandled[signalNumber] = false;
   }
+  sigaction(SIGCONT, &gPreviousContinue, nullptr);
   std::set_terminate(gPreviousTerminate);
 }
 
@@ -378,12 +396,12 @@ struct CursesTerminal::Impl {
   void begin(Opening opening) {
     if (opening == Opening::AfterTheFirstWait) {
       // Keys come unbuffered and unechoed while the terminal's own screen stays on view.
-      termios modes = gFoundModes;
-      modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      modes.c_cc[VMIN] = 1;
-      modes.c_cc[VTIME] = 0;
+      gOpeningModes = gFoundModes;
+      gOpeningModes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      gOpeningModes.c_cc[VMIN] = 1;
+      gOpeningModes.c_cc[VTIME] = 0;
       gTaken = kModes;
-      tcsetattr(gModesFd, TCSADRAIN, &modes);
+      tcsetattr(gModesFd, TCSADRAIN, &gOpeningModes);
       openingWait = true;
     } else {
       takeFullScreen();
