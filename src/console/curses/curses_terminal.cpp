@@ -428,7 +428,6 @@ struct CursesTerminal::Impl {
     cbreak();
     noecho();
     nonl();
-    meta(stdscr, TRUE);
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
