@@ -25,19 +25,15 @@ constexpr int kNotATerminalStatus = 2;
 inline bool standardStreamsAreATerminal(const char* programName) {
   const bool input = isatty(STDIN_FILENO) == 1;
   const bool output = isatty(STDOUT_FILENO) == 1;
-  if (!input) {
-    std::fprintf(stderr,
-                 "%s: standard input is not a terminal: the game reads its keys from one.\n"
-                 "Run it in a terminal window, with nothing redirected or piped into it.\n",
-                 programName);
-  }
-  if (!output) {
-    std::fprintf(stderr,
-                 "%s: standard output is not a terminal: the game draws its screens on one.\n"
-                 "Run it in a terminal window, with its output neither redirected nor piped.\n",
-                 programName);
-  }
-  return input && output;
+  if (input && output) return true;
+  const char* which = !input && !output ? "standard input and output are not a terminal"
+                      : !input          ? "standard input is not a terminal"
+                                        : "standard output is not a terminal";
+  std::fprintf(stderr,
+               "%s: %s: the game reads its keys from a terminal and draws its screens on it.\n"
+               "Run it in a terminal window, with nothing redirected or piped into or out of it.\n",
+               programName, which);
+  return false;
 }
 
 // Returns the exit status: the game's own on quitting, 2 when standard input or output is not a
