@@ -106,9 +106,12 @@ double askForExtension(Game& game) {
     state.redrawFlag = 0;
     const double years = console.inputNumber("", Precision::Single);
     if (quitWasDeclinedDuring(state)) continue;
-    // A negative extension would shorten the game below the year already begun.
-    if (years < 0) continue;
-    if (state.gameYears + years <= 60) return years;
+    if (years == 0) return 0;
+    // A negative extension would shorten the game below the year already begun, and one that
+    // adds no whole year once rounded (0.4, or 1e-40 that vanishes in the sum) would let the
+    // year just opened be played past the last year the tables hold.
+    if (years < 0 || state.gameYears + years > 60) continue;
+    if (toInt16(state.gameYears + years) > state.gameYears) return years;
   }
 }
 
