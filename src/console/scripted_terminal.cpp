@@ -79,6 +79,14 @@ void ScriptedTerminal::present(const ScreenGrid& grid, int, int, bool) {
   ++presents_;
 }
 
+void ScriptedTerminal::dropTypedAhead() {
+  const std::int64_t now = clock_.monotonicMicros();
+  while (!timed_.empty() && timed_.front().atMicros <= now) {
+    timed_.pop_front();
+    ++dropped_;
+  }
+}
+
 std::optional<std::string> ScriptedTerminal::readKey(std::int64_t timeoutMicros, WaitKind kind) {
   const std::int64_t now = clock_.monotonicMicros();
   // A timed key whose moment has come reaches any wait.

@@ -55,6 +55,8 @@ class ScriptedTerminal : public Terminal {
   // A key pressed at a moment of virtual time (seconds from the start): it reaches whatever the
   // game is doing then, a pause included, and ends that pause.
   void pressAt(double seconds, std::string key);
+  // The keys pressed at a moment of virtual time that the game dropped unread as typed ahead.
+  int droppedCount() const { return dropped_; }
 
   // Where answers come from once the typed ones run out (the soak and fuzz tests make them up as
   // the game asks); no value from it means there is none.
@@ -73,6 +75,9 @@ class ScriptedTerminal : public Terminal {
   void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                bool cursorVisible) override;
   std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override;
+  // A typed answer counts as arriving when the game reads it, so only the keys pressed at a
+  // moment already past can have been typed ahead: those are dropped.
+  void dropTypedAhead() override;
 
  private:
   struct TimedKey {
@@ -85,6 +90,7 @@ class ScriptedTerminal : public Terminal {
   std::function<std::optional<std::string>()> answerSource_;
   ScreenGrid shown_{80, 43};
   int presents_ = 0;
+  int dropped_ = 0;
 };
 
 }  // namespace bourse

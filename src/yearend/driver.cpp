@@ -44,6 +44,7 @@ void reportDividendChange(Game& game, float changeCount, int stock, const char* 
   c.printUsing("% to $###.##", {s.dividend(stock)}, true);
   c.printText("", true);
   c.locate(std::nullopt, 2);
+  c.dropTypedAhead();
   c.pause(2);
 }
 
@@ -69,6 +70,7 @@ void runYearEnd(Game& game) {
   c.setColor(4, 0);
   c.locate(22, 57);
   c.printText("Press any Key.", true);
+  c.dropTypedAhead();
   c.waitKey();
 
   s.redrawFlag = 9;

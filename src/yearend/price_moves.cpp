@@ -11,6 +11,8 @@ namespace bourse::yearend {
 
 namespace {
 
+constexpr int kUnchangedOnHeldRow = 7;
+
 bool heldByAnyPlayer(const GameState& state, int stock) {
   for (int p = 1; p <= state.playerCount; ++p) {
     if (state.shares(stock, p) != 0) return true;
@@ -24,8 +26,9 @@ void writeChangeRow(Game& game, int stock) {
   GameState& state = game.state;
   Console& console = game.console;
   const int row = console.cursorRow();
+  const bool held = heldByAnyPlayer(state, stock);
   console.setColor(1, 3);
-  if (heldByAnyPlayer(state, stock)) console.setColor(15, 1);
+  if (held) console.setColor(15, 1);
   console.locate(row, 2);
   console.printText(state.stockName[stock] + "   ");
   console.locate(row, 24);
@@ -46,7 +49,8 @@ void writeChangeRow(Game& game, int stock) {
     console.locate(row, 37);
     console.printUsing("to ####", {price}, true);
   } else {
-    console.setColor(1);
+    // Blue on a held row's blue would not be seen: there it is grey.
+    console.setColor(held ? kUnchangedOnHeldRow : 1);
     console.printText("unchanged        ");
     console.locate(row, 37);
     console.printUsing("at ####", {price}, true);
@@ -55,12 +59,13 @@ void writeChangeRow(Game& game, int stock) {
 
 // One pass over the companies at level k: every company at least that volatile takes a step and
 // shows it; then the funds follow and the whole report and the assets are brought up to date.
-void runPass(Game& game, float level, float marketChange) {
+// Once a key has hurried the report, the steps are shown without their pauses.
+void runPass(Game& game, float level, float marketChange, bool& hurried) {
   GameState& state = game.state;
   for (int s = 1; s <= kCompanyCount; ++s) {
     if (state.volatility(s) >= level) {
       moveOneStep(game, s, marketChange);
-      showChangeRow(game, s);
+      if (showChangeRow(game, s, hurried)) hurried = true;
     }
   }
   valueFunds(game);
@@ -142,10 +147,10 @@ void moveOneStep(Game& game, int stock, float marketChange) {
   state.price(stock) = toSingle(next);
 }
 
-void showChangeRow(Game& game, int stock) {
+bool showChangeRow(Game& game, int stock, bool hurried) {
   game.console.locate(stock + 1, 2);
   writeChangeRow(game, stock);
-  game.console.pause(0.15);
+  return !hurried && game.console.pause(0.15);
 }
 
 void showChangeReport(Game& game) {
@@ -169,9 +174,10 @@ void moveStockPrices(Game& game, float marketChange) {
 
   showChangeReport(game);
   // Rising passes at levels 0, 2, 4, ... up to top, then falling ones from top - 1 down to 1.
-  for (float k = 0; k <= top; k = toSingle(k + 2.0)) runPass(game, k, marketChange);
+  bool hurried = false;
+  for (float k = 0; k <= top; k = toSingle(k + 2.0)) runPass(game, k, marketChange, hurried);
   for (float k = toSingle(top - 1.0); k >= 1; k = toSingle(k - 2.0)) {
-    runPass(game, k, marketChange);
+    runPass(game, k, marketChange, hurried);
   }
 
   // The funds are recomposed at the prices they have reached.

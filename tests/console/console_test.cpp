@@ -70,7 +70,7 @@ TEST(Console, EmptyLineGivesZeroAndCommaAsksAgain) {
   t.type("\n12,5\n7\n");
   EXPECT_EQ(t.console.inputNumber("How many"), 0.0);
   EXPECT_EQ(t.console.inputNumber("How many"), 7.0);
-  EXPECT_TRUE(t.screenHas("Redo from start"));
+  EXPECT_NE(t.terminal.shownScreenText().find("Redo from start"), std::string::npos);
 }
 
 TEST(Console, EightyCharactersOnTheLastRowDoNotScroll) {

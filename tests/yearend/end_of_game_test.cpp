@@ -279,6 +279,9 @@ TEST_P(QuitAnswer, OnlyYesAndNoAct) {
   TestGame t;
   t.setUpSimpleGame();
   screen::drawMainScreen(t.game);
+  t.console.locate(7, 50);
+  t.console.setColor(11, 1);
+  const ScreenGrid before = t.console.grid();
   t.type(c.keys);
   if (c.quits) {
     EXPECT_THROW(yearend::confirmQuit(t.game), ProgramExit);
@@ -287,8 +290,12 @@ TEST_P(QuitAnswer, OnlyYesAndNoAct) {
     EXPECT_EQ(t.backgroundAt(5, 7), 4);
   } else {
     yearend::confirmQuit(t.game);
-    EXPECT_EQ(t.console.columns(), 80);
-    EXPECT_TRUE(leftPanelBlank(t));
+    // The screen the question covered is back, with the cursor and the colours.
+    EXPECT_TRUE(t.console.grid() == before);
+    EXPECT_EQ(t.console.cursorRow(), 7);
+    EXPECT_EQ(t.console.cursorColumn(), 50);
+    EXPECT_EQ(t.console.foreground(), 11);
+    EXPECT_EQ(t.console.background(), 1);
   }
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
   EXPECT_EQ(t.state().redrawFlag, 9);

@@ -408,28 +408,35 @@ TEST(Settlement, APlayerStillInDebtAfterTheForcedSaleGetsAFundCallAndAnOffence) 
   EXPECT_EQ(s.redrawFlag, 0);
 }
 
-TEST(Settlement, WithSixPlayersTheLinesAfterALongCallStayOnTheScreen) {
-  YearEndGame g;
-  setUp(g, 6);
-  GameState& s = g.state();
-  s.price(8) = 30;
-  holdLong(s, 8, 6, 100, 50, 2500);
-  s.cash[6] = 100;  // the call of 1,000 leaves -900
-  g.console.locate(43, 1);
-  g.console.printText("MARK");
-  g.type("33");  // both forced sales: "3) No action now"
-  yearend::settleAccounts(g.game);
-  // The last player's lines end on row 39, so the three lines go to rows 40 to 42; the assets
-  // box drawn again covers the first two.
-  const int shot = g.firstShown("and raise cash above zero.");
-  ASSERT_GE(shot, 0);
-  EXPECT_EQ(g.shownTextAt(shot, 42, 47, 26), "and raise cash above zero.");
-  // Nothing went below the last row or pushed the screen up.
-  for (const ScreenGrid& shown : g.terminal.grids) {
-    EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
+// The lines that send a player to sell stock after a long call are up for the whole pause on
+// every player count: below the player lines in the assets box while there is room (up to five
+// players), in the alert window under the call with six.
+TEST(Settlement, TheLinesAfterALongCallCanBeReadOnEveryPlayerCount) {
+  for (int players = 1; players <= 6; ++players) {
+    YearEndGame g;
+    setUp(g, players);
+    GameState& s = g.state();
+    s.price(8) = 30;
+    holdLong(s, 8, players, 100, 50, 2500);
+    s.cash[players] = 100;  // the call of 1,000 leaves -900
+    g.console.locate(43, 1);
+    g.console.printText("MARK");
+    g.type("33");  // both forced sales: "3) No action now"
+    yearend::settleAccounts(g.game);
+    const int shot = g.firstShown("and raise cash above zero.");
+    ASSERT_GE(shot, 0) << players;
+    // The last player line is on row 27 + 2 × players.
+    const int first = players < 6 ? 28 + 2 * players : 13;
+    EXPECT_EQ(g.shownTextAt(shot, first, 49, 27), "You will have to sell stock") << players;
+    EXPECT_EQ(g.shownTextAt(shot, first + 1, 47, 24), "to cover the margin call") << players;
+    EXPECT_EQ(g.shownTextAt(shot, first + 2, 47, 26), "and raise cash above zero.") << players;
+    // The box around them is whole, and nothing went below the last row or pushed the screen up.
+    EXPECT_EQ(g.shownTextAt(shot, 41, 45, 1), "\xc8") << players;
+    for (const ScreenGrid& shown : g.terminal.grids) {
+      EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M') << players;
+    }
+    EXPECT_EQ(s.cash[players], -900) << players;
   }
-  EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
-  EXPECT_EQ(s.cash[6], -900);
 }
 
 TEST(Settlement, APlayerInDebtWithoutAForcedSaleGetsNoFundCall) {

@@ -412,6 +412,14 @@ void CursesTerminal::present(const ScreenGrid& grid, int cursorRow, int cursorCo
   impl_->show();
 }
 
+void CursesTerminal::dropTypedAhead() {
+  // The keys already decoded, the bytes the decoder holds and what curses has buffered.
+  Impl& t = *impl_;
+  t.keys.clear();
+  (void)t.decoder.flush();
+  flushinp();
+}
+
 std::optional<std::string> CursesTerminal::readKey(std::int64_t timeoutMicros, WaitKind) {
   Impl& t = *impl_;
   const std::int64_t start = nowMicros();

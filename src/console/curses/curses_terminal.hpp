@@ -23,6 +23,7 @@ class CursesTerminal : public Terminal {
   void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                bool cursorVisible) override;
   std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override;
+  void dropTypedAhead() override;
 
  private:
   struct Impl;
