@@ -77,6 +77,7 @@ std::string ScriptedTerminal::shownScreenText() const {
 void ScriptedTerminal::present(const ScreenGrid& grid, int, int, bool) {
   shown_ = grid;
   ++presents_;
+  if (presentWatcher_) presentWatcher_(grid);
 }
 
 void ScriptedTerminal::dropTypedAhead() {

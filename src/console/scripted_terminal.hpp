@@ -63,6 +63,10 @@ class ScriptedTerminal : public Terminal {
   void setAnswerSource(std::function<std::optional<std::string>()> source) {
     answerSource_ = std::move(source);
   }
+  // Called with every screen presented, that is at every wait of the game, pauses included.
+  void setPresentWatcher(std::function<void(const ScreenGrid&)> watcher) {
+    presentWatcher_ = std::move(watcher);
+  }
   // Forgets the typed answers not taken yet.
   void dropAnswers() { answers_.clear(); }
 
@@ -88,6 +92,7 @@ class ScriptedTerminal : public Terminal {
   std::deque<std::string> answers_;
   std::deque<TimedKey> timed_;  // in order of time
   std::function<std::optional<std::string>()> answerSource_;
+  std::function<void(const ScreenGrid&)> presentWatcher_;
   ScreenGrid shown_{80, 43};
   int presents_ = 0;
   int dropped_ = 0;

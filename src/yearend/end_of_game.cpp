@@ -10,6 +10,9 @@ namespace bourse::yearend {
 
 namespace {
 
+// The last year the game's tables hold.
+constexpr int kLastYear = 61;
+
 // The function keys that could start something on top of the quit confirmation: F1 to F8, F12.
 constexpr std::array<int, 9> kQuitHeldTraps = {1, 2, 3, 4, 5, 6, 7, 8, 31};
 
@@ -105,6 +108,9 @@ double askForExtension(Game& game) {
     if (quitWasDeclinedDuring(state)) continue;
     // A negative extension would shorten the game below the year already begun.
     if (years < 0) continue;
+    // In the last year the tables hold only 0 ends the offer: a tiny entry such as 1e-40 passes
+    // the test below without adding a year, and play would go on past the tables.
+    if (state.year >= kLastYear && years != 0) continue;
     if (state.gameYears + years <= 60) return years;
   }
 }

@@ -13,6 +13,18 @@ namespace {
 
 constexpr int kUnchangedOnHeldRow = 7;
 
+// The change runs from column 32 up to the price's word on column 37, the price to column 44,
+// the last of the left panel.
+constexpr std::size_t kChangeWidth = 5;
+constexpr std::size_t kPriceWidth = 8;
+
+// A figure through its picture; one too wide even for the room beside it (written in full after
+// a "%", it would run into the message window) is shown in the short form instead.
+void printChangeField(Console& console, std::string_view picture, Number value,
+                      std::size_t room) {
+  console.printText(formatPictureInRoom(picture, value, room));
+}
+
 bool heldByAnyPlayer(const GameState& state, int stock) {
   for (int p = 1; p <= state.playerCount; ++p) {
     if (state.shares(stock, p) != 0) return true;
@@ -45,15 +57,18 @@ void writeChangeRow(Game& game, int stock) {
     console.locate(row, 32);
     // Worked out in double: two large single prices would otherwise lose the change's last
     // digits.
-    console.printUsing("###", {std::abs(floorOf(static_cast<double>(price) - last + 0.5))});
+    printChangeField(console, "###", std::abs(floorOf(static_cast<double>(price) - last + 0.5)),
+                     kChangeWidth);
     console.locate(row, 37);
-    console.printUsing("to ####", {price}, true);
+    printChangeField(console, "to ####", price, kPriceWidth);
+    console.printText("", true);
   } else {
     // Blue on a held row's blue would not be seen: there it is grey.
     console.setColor(held ? kUnchangedOnHeldRow : 1);
     console.printText("unchanged        ");
     console.locate(row, 37);
-    console.printUsing("at ####", {price}, true);
+    printChangeField(console, "at ####", price, kPriceWidth);
+    console.printText("", true);
   }
 }
 

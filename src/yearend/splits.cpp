@@ -1,5 +1,6 @@
 // Two-for-one splits of high-priced companies, and the stock dividends the funds pass on to their
 // holders when one of their components splits.
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 #include "yearend/funds.hpp"
 #include "yearend/market.hpp"
@@ -8,8 +9,9 @@ namespace bourse::yearend {
 
 namespace {
 
-// The report frame's inside ends on this row.
+// The report frame's inside ends on this row and this column.
 constexpr int kLastFrameRow = 40;
+constexpr int kLastFrameColumn = 43;
 
 // Lines that would not fit in the frame go on a fresh one, from its top: the report never writes
 // over the frame's edge nor pushes the whole screen up.  Lines written since the last pause are
@@ -37,7 +39,8 @@ void splitOnce(Game& game, int stock, float test, int& splitCount) {
   Console& console = game.console;
   ++splitCount;
   if (splitCount == 1) screen::drawReportFrame(game);
-  keepInFrame(game, test > 1250 ? 2 : 1, false);
+  // The name's line (a very large price goes on a line of its own) and the dividend's.
+  keepInFrame(game, test > 1250 ? 3 : 2, false);
 
   state.price(stock) = halved(state.price(stock));
   state.dividend(stock) = toSingle(floorOf(state.dividend(stock) * 100.0 / 2 + 0.005) / 100);
@@ -45,7 +48,7 @@ void splitOnce(Game& game, int stock, float test, int& splitCount) {
   console.printText(state.stockName[stock]);
   console.setColor(9);
   console.printText(" splits 2 / 1 to");
-  console.printNumber(state.price(stock), true);
+  numberLineWithin(console, state.price(stock), kLastFrameColumn, 4);
 
   if (test > 1250) {
     // A raise of 5% to 55% with the split.

@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0.35 / 4 * 100 is just below 8.75 and becomes 8.75 as a single.
                       StockRowCase{"a yield rounded to single before it is shown", 7, 4, 0.35f,
                                    "  7 Stock 7               0.35    8.8%    4 " + kFrameSide},
-                      StockRowCase{"a price of 10,000 overflows its field and runs over the frame",
-                                   3, 10000, 2, "  3 Stock 3               2.00    0.0% %10000"},
+                      StockRowCase{"a price of 10,000 keeps to the panel in the short form", 3,
+                                   10000, 2, "  3 Stock 3               2.00    0.0% 10000" + kFrameSide},
                       StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,
                                    " 12 Stock 12              1.00    2.0%   50 " + kFrameSide}));
 

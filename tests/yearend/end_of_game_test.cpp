@@ -186,7 +186,9 @@ TEST(EndOfGame, AfterSixtyYearsOnlyZeroIsOfferedAndEndsTheProgram) {
   t.setUpSimpleGame();
   t.state().gameYears = 60;
   t.state().year = 61;
-  t.type("x1\n0\n");  // 1 would pass 60 years: asked again
+  // 1 would pass 60 years, and 1e-40 adds no year but would let play go on past the tables:
+  // both are asked again.
+  t.type("x1\n1e-40\n0\n");
   EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit);
   EXPECT_EQ(t.textAt(6, 1, 33), "    additional years from 1 to 0 ");
   EXPECT_EQ(t.textAt(8, 1, 33), "    or enter 0 to really quit.? 0");

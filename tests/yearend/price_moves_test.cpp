@@ -414,12 +414,12 @@ TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
       {50, 45, false, "drops            ", "  5", "to   45", 4},
       {50, 50, false, "unchanged        ", "d    ", "at   50", 1},
       {50, 1050, true, "rallies          ", "%1000", "to 1050", 0},
-      {12000, 3, true, "drops            ", "%1199", "to    3",
-       4},  // the price overwrites the rest
-      // The change is worked out in double: 99,999,999, where single precision would make it
-      // a round hundred million.
-      {1, 100'000'000, false, "rallies          ", "%9999", "to %100", 0},
-      {100'000'000, 1, false, "drops            ", "%9999", "to    1", 4},
+      // A figure that written in full behind the "%" would run into the message window takes
+      // the short form in its room: the change up to column 36, the price up to column 44.
+      {12000, 3, true, "drops            ", "11997", "to    3", 4},
+      {1, 100'000'000, false, "rallies          ", "1.0E8", "to 1.0E8", 0},
+      {100'000'000, 1, false, "drops            ", "1.0E8", "to    1", 4},
+      {1, 12345, false, "rallies          ", "12344", "to 12345", 0},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -439,7 +439,9 @@ TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
     EXPECT_EQ(t.backgroundAt(4, 24), c.held ? 1 : 3) << label;
     const std::string change = c.change;
     EXPECT_EQ(t.textAt(4, 32, static_cast<int>(change.size())), change) << label;
-    EXPECT_EQ(t.textAt(4, 37, 7), c.now) << label;
+    const std::string now = c.now;
+    EXPECT_EQ(t.textAt(4, 37, static_cast<int>(now.size())), now) << label;
+    EXPECT_EQ(t.textAt(4, 45, 1), " ") << label;  // nothing past the left panel
     EXPECT_EQ(t.clock.monotonicMicros(), 150'000);
   }
 }
