@@ -62,8 +62,7 @@ class EventText {
 
  private:
   void startLine(std::size_t width = 0) {
-    if (lineOpen_ &&
-        console_.cursorColumn() + static_cast<int>(width) - 1 > kLastInsideColumn) {
+    if (lineOpen_ && console_.cursorColumn() + static_cast<int>(width) - 1 > kLastInsideColumn) {
       console_.printText("", true);
       lineOpen_ = false;
     }

@@ -20,8 +20,7 @@ constexpr std::size_t kPriceWidth = 8;
 
 // A figure through its picture; one too wide even for the room beside it (written in full after
 // a "%", it would run into the message window) is shown in the short form instead.
-void printChangeField(Console& console, std::string_view picture, Number value,
-                      std::size_t room) {
+void printChangeField(Console& console, std::string_view picture, Number value, std::size_t room) {
   console.printText(formatPictureInRoom(picture, value, room));
 }
 

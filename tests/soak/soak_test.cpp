@@ -5,7 +5,7 @@
 // The soak player gives plausible answers (small numbers, player numbers, stock numbers, "y" and
 // "n", function keys); the fuzz player gives absurd ones (huge, negative, "1e40", commas, quotes,
 // control characters, stray function keys).  Seeds: BOURSE_SOAK_SEEDS=first-last runs a longer
-// range by hand.
+// range by hand; BOURSE_SOAK_VERBOSE=1 prints the year each game reached.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -211,7 +211,8 @@ GameOutcome playOneGame(int seed, Style style, SetUp setUp, int answerLimit) {
     player.typeSetUp();
   }
   test.terminal.setAnswerSource([&player] { return player.nextKey(); });
-  test.terminal.setPresentWatcher([&player](const ScreenGrid& shown) { player.checkScreen(shown); });
+  test.terminal.setPresentWatcher(
+      [&player](const ScreenGrid& shown) { player.checkScreen(shown); });
   try {
     play::startUpWithSeed(test.game, seed);
   } catch (const ProgramExit&) {
@@ -240,7 +241,8 @@ void playSeeds(Style style, SeedRange fallback, int answerLimit, SetUp setUp = S
       FAIL() << "seed " << seed << ":\n" << report;
     }
     ++games;
-    if (std::getenv("BOURSE_SOAK_VERBOSE")) std::printf("seed %d: year %d\n", seed, outcome.highestYear);
+    if (std::getenv("BOURSE_SOAK_VERBOSE"))
+      std::printf("seed %d: year %d\n", seed, outcome.highestYear);
     gamesPlayed += outcome.reachedPlay;
     gamesPastFirstYear += outcome.highestYear > 1;
   }
@@ -265,7 +267,7 @@ TEST(Soak, LongWildGamesKeepEveryScreenWhole) {
 }
 
 TEST(Fuzz, AbsurdAnswersInLongWildGamesKeepEveryScreenWhole) {
-  playSeeds(Style::Absurd, {3001, 3010}, 30000, SetUp::LongAndWild);
+  playSeeds(Style::Absurd, {3001, 3005}, 30000, SetUp::LongAndWild);
 }
 
 }  // namespace

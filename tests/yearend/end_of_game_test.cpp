@@ -332,5 +332,21 @@ TEST(QuitConfirmation, ActionKeysAreHeldWhileItAsksAndRestoredAfter) {
   }
 }
 
+// Keys pressed ahead (during the year end) pass neither the winner's screen nor the extension
+// question: the screen waits for a key pressed while it stands, and the question for its answer.
+TEST(EndOfGame, KeysPressedAheadPassNeitherTheWinnerNorTheOffer) {
+  TestGame t;
+  finishTenYears(t);
+  t.clock.advance(3'000'000);
+  t.terminal.pressAt(1, "x");
+  t.terminal.pressAt(2, keys::kEnter);
+  t.terminal.pressAt(5, "y");  // ends the winner's screen
+  t.terminal.pressAt(6, "0");
+  t.terminal.pressAt(7, keys::kEnter);
+  EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit);
+  EXPECT_EQ(t.clock.monotonicMicros(), 7'000'000);
+  EXPECT_EQ(t.terminal.droppedCount(), 2);
+}
+
 }  // namespace
 }  // namespace bourse

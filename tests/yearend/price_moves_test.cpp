@@ -476,5 +476,49 @@ TEST(ChangeReport, FullReportHasTheHeaderAndAllFortyRowsWithoutPauses) {
   EXPECT_EQ(t.clock.monotonicMicros(), 0);
 }
 
+// "unchanged" on a held row is grey on the row's blue, readable; elsewhere blue on cyan.
+TEST(ChangeReport, UnchangedIsReadableOnAHeldRow) {
+  for (const bool held : {false, true}) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    t.state().year = 2;
+    t.state().priceHistory(3, 1) = 50;
+    t.state().price(3) = 50;
+    if (held) t.state().shares(3, 1) = 10;
+    yearend::showChangeRow(t.game, 3);
+    EXPECT_EQ(t.textAt(4, 24, 9), "unchanged");
+    EXPECT_EQ(t.foregroundAt(4, 24), held ? 7 : 1);
+    EXPECT_NE(t.foregroundAt(4, 24), t.backgroundAt(4, 24));
+  }
+}
+
+// A key during the animation ends the remaining step pauses of the report: the moves, the draws
+// and the whole report are as without it, and the 15-second hold at the end still waits.
+TEST(ChangeReport, AKeyHurriesTheRestOfTheAnimation) {
+  auto run = [](bool withKey) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    t.state().year = 2;
+    for (int s = 1; s <= kCompanyCount; ++s) {
+      t.state().volatility(s) = 4;  // passes at 0, 2, 4, 3 and 1: 185 steps of 0.15 seconds
+      t.state().priceHistory(s, 1) = t.state().price(s);
+    }
+    t.console.randomSource().setState(12345);
+    if (withKey) t.terminal.pressAt(0.2, "x");
+    yearend::moveStockPrices(t.game, 5);
+    std::vector<float> prices;
+    for (int s = 1; s <= kStockCount; ++s) prices.push_back(t.state().price(s));
+    return std::make_tuple(t.clock.monotonicMicros(), prices, t.console.randomSource().state(),
+                           t.row(20));
+  };
+  const auto [calmTime, calmPrices, calmDraws, calmRow] = run(false);
+  const auto [hurriedTime, hurriedPrices, hurriedDraws, hurriedRow] = run(true);
+  EXPECT_EQ(calmTime, 185 * 150'000 + 15'000'000);
+  EXPECT_EQ(hurriedTime, 200'000 + 15'000'000);
+  EXPECT_EQ(hurriedPrices, calmPrices);
+  EXPECT_EQ(hurriedDraws, calmDraws);
+  EXPECT_EQ(hurriedRow, calmRow);
+}
+
 }  // namespace
 }  // namespace bourse

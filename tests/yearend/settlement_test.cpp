@@ -509,5 +509,43 @@ TEST(Settlement, AnOffenceBringsTheFedsWithTheirOdds) {
   EXPECT_TRUE(g.wasShown("evidence for charges."));
 }
 
+// Six short sellers of one bankrupt company: the last seller's amount stays above the window's
+// bottom edge (the blank row before him is left out), and every seller is named.
+TEST(Settlement, SixShortSellersFitTheirWindow) {
+  YearEndGame g;
+  setUp(g, 6);
+  GameState& s = g.state();
+  s.price(8) = 0;
+  for (int p = 1; p <= 6; ++p) holdShort(s, 8, p, 100, 50);
+  yearend::settleAccounts(g.game);
+  const int shot = g.firstShown("attained by");
+  ASSERT_GE(shot, 0);
+  EXPECT_EQ(g.shownTextAt(shot, 24, 45, 36),
+            "\xc8" + std::string(34, static_cast<char>(0xcd)) + "\xbc");
+  int gains = 0;
+  for (int row = 7; row <= 23; ++row)
+    gains += g.shownTextAt(shot, row, 56, 21) == "     $         5,000.";
+  EXPECT_EQ(gains, 6);
+}
+
+// Keys pressed ahead (while the market moved) do not pass the bankruptcy window: it stays up for
+// its nine seconds, and a key pressed while it stands still ends it.
+TEST(Settlement, KeysPressedAheadDoNotPassTheBankruptcyWindow) {
+  for (const bool pressedDuring : {false, true}) {
+    YearEndGame g;
+    setUp(g);
+    GameState& s = g.state();
+    s.price(8) = 0;
+    holdLong(s, 8, 1, 100, 50);
+    g.clock.advance(10'000'000);
+    g.terminal.pressAt(1, "x");
+    g.terminal.pressAt(2, "y");
+    if (pressedDuring) g.terminal.pressAt(14, "z");
+    yearend::settleAccounts(g.game);
+    EXPECT_EQ(g.clock.monotonicMicros(), pressedDuring ? 14'000'000 : 19'000'000);
+    EXPECT_EQ(g.terminal.droppedCount(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace bourse::test
