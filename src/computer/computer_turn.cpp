@@ -4,6 +4,7 @@
 
 #include "computer/computer.hpp"
 #include "computer/internal.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::computer {
@@ -55,7 +56,7 @@ void ComputerTurn::purchase(int stock, double k, PurchaseMode mode) {
   console.locate(3, 48);
   console.printText(state.playerName[x]);
   console.printText(" bought");
-  console.printNumber(k, true);
+  numberLineWithin(console, k, screen::kMessageWindowLastColumn, 48);
   console.locate(5, 48);
   console.printText("shares of");
   console.locate(7, 48);
@@ -90,7 +91,7 @@ void ComputerTurn::shortSale(int stock, double k) {
   console.locate(3, 48);
   console.printText(state.playerName[x]);
   console.printText(" shorted");
-  console.printNumber(std::fabs(k), true);
+  numberLineWithin(console, std::fabs(k), screen::kMessageWindowLastColumn, 48);
   console.locate(5, 48);
   console.printText(" shares of ");
   console.locate(7, 48);

@@ -2,6 +2,7 @@
 // round lots of their fund every year end.
 #include "computer/computer.hpp"
 #include "computer/internal.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::computer {
@@ -39,7 +40,7 @@ void buyFund(Game& game, int player, int fund, double k) {
   console.locate(3, 48);
   console.printText(state.playerName[player]);
   console.printText(" bought");
-  console.printNumber(k, true);
+  numberLineWithin(console, k, screen::kMessageWindowLastColumn, 48);
   console.locate(5, 48);
   console.printText("shares of");
   console.locate(7, 48);

@@ -67,11 +67,12 @@ void drawAssetsBox(Game& game) {
     console.printNumber(p);
     console.printText(state.playerName[p]);
     console.locate(std::nullopt, 62);
-    console.printUsing("$###############,", {state.netAssetValue[p]}, true);
+    // A figure too wide for its picture takes a shorter form and stays inside the box.
+    console.printText(formatPictureInRoom("$###############,", state.netAssetValue[p], 17), true);
     console.setColor(0, 7);
     console.locate(std::nullopt, 47);
-    console.printUsing("$#############,", {state.cash[p]});
-    console.printUsing("  $#############,", {state.shortPower[p]}, true);
+    console.printText(formatPictureInRoom("$#############,", state.cash[p], 15));
+    console.printText(formatPictureInRoom("  $#############,", state.shortPower[p], 17), true);
   }
   // Back onto the row of the last entry.
   console.locate(console.cursorRow() - 1);
@@ -149,18 +150,20 @@ void drawStockRow(Game& game, int s) {
   console.printNumber(s);
   console.locate(std::nullopt, 5);
   console.printText(state.stockName[s]);
+  // Each figure keeps to its column, up to the next one (the price to the panel's last column):
+  // one too wide for that takes the short form.
   console.locate(std::nullopt, 26);
-  console.printUsing("##.##", {state.dividend(s)});
+  console.printText(formatPictureInRoom("##.##", state.dividend(s), 6));
   console.locate(std::nullopt, 33);
   // A bankrupt stock (price 0) has no yield to divide out; it shows 0.0%.
   if (state.price(s) > 0) {
     const float yield = toSingle(double{state.dividend(s)} / double{state.price(s)} * 100);
-    console.printUsing("###.#%", {yield});
+    console.printText(formatPictureInRoom("###.#%", yield, 6));
   } else {
     console.printUsing("###.#%", {0});
   }
   console.locate(std::nullopt, 40);
-  console.printUsing("####", {state.price(s)}, true);
+  console.printText(formatPictureInRoom("####", state.price(s), 5), true);
 }
 
 void drawMarketLine(Game& game) {

@@ -9,6 +9,9 @@
 
 namespace bourse::screen {
 
+// The last column inside the message window (its right edge is the screen's last column).
+inline constexpr int kMessageWindowLastColumn = 79;
+
 // Colour 0 on 3, clear, then the message window, assets box, key bar, stock table, market line.
 void drawMainScreen(Game& game);
 // The frame and blank inside of the message window; how every action clears the window.

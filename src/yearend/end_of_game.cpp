@@ -36,7 +36,8 @@ class TrapsHeld {
   std::array<bool, kQuitHeldTraps.size()> wasOn_{};
 };
 
-// Blanks the stock table's side of the play screen; the main loop redraws the rest.
+// Blanks the stock table's side of the play screen after the game has been extended; the main
+// loop redraws the rest.
 void returnToPlayScreen(Game& game) {
   game.console.setTextMode(80, 43);
   screen::blankLeftPanel(game);
@@ -104,6 +105,7 @@ double askForExtension(Game& game) {
     console.printText("", true);
     console.printText("    or enter 0 to really quit.");
     state.redrawFlag = 0;
+    console.dropTypedAhead();
     const double years = console.inputNumber("", Precision::Single);
     if (quitWasDeclinedDuring(state)) continue;
     if (years == 0) return 0;
@@ -128,6 +130,7 @@ void checkEndOfGame(Game& game) {
   for (;;) {
     announceWinner(game, winner);
     state.redrawFlag = 0;
+    console.dropTypedAhead();
     // Waiting before each poll takes one key at a time: a key typed behind F8 answers the
     // confirmation instead of ending this wait.
     std::string key;
@@ -154,8 +157,9 @@ void confirmQuit(Game& game) {
   // Called from the end-of-game dialogue (the 40-column screen) it must go back there, in that
   // dialogue's colours, and let the dialogue show itself again.
   const bool fromEndOfGame = console.columns() == 40;
-  const int foreground = console.foreground();
-  const int background = console.background();
+  // Declined, the question gives back the screen it covered, cursor and colours as they were,
+  // so that the news, an event or an action it interrupted goes on unharmed.
+  const Console::SavedScreen covered = console.saveScreen();
   TrapsHeld held(console);
 
   openTitlePage(console, 7, "Do you really want to quit?");
@@ -166,12 +170,9 @@ void confirmQuit(Game& game) {
     if (key == "N" || key == "n") break;
   }
 
-  if (fromEndOfGame) {
-    console.setColor(foreground, background);
-    console.setTextMode(40, 25);
-    return;
-  }
-  returnToPlayScreen(game);
+  console.restoreScreen(covered);
+  // The end-of-game dialogue shows itself again afresh on its cleared screen.
+  if (fromEndOfGame) console.setTextMode(40, 25);
 }
 
 }  // namespace bourse::yearend

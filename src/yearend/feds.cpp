@@ -91,6 +91,7 @@ void fedsInvestigation(Game& game, int player) {
   const double charge = floorOf(c.random() * 5.0 + 1);
   c.locate(7, 50);
   c.printText(kCharges.at(static_cast<std::size_t>(charge) - 1), true);
+  c.dropTypedAhead();
   c.pause(5);
 
   const double text = floorOf(c.random() * 4.0 + 1);
@@ -99,10 +100,12 @@ void fedsInvestigation(Game& game, int player) {
   const bool guilty = c.random() * 5.0 - 1 < offences;
   if (!guilty) {
     writeVerdict(c, kNotGuilty.at(verdictIndex), 52);
+    c.dropTypedAhead();
     c.pause(5);
     return;
   }
   writeVerdict(c, kGuilty.at(verdictIndex), 50);
+  c.dropTypedAhead();
   c.pause(4);
 
   // The fine: a share of the debt growing with the offences, never more than the whole debt.
@@ -114,6 +117,7 @@ void fedsInvestigation(Game& game, int player) {
   c.locate(13, 50);
   c.printUsing("$################,", {fine}, true);
   s.cash[player] = s.cash[player] - fine;
+  c.dropTypedAhead();
   c.pause(4);
 
   if (c.random() * 100.0 > 50) {
@@ -135,6 +139,7 @@ void fedsInvestigation(Game& game, int player) {
     lineAt(c, 48, "We are closing all your");
     lineAt(c, 50, "positions immediately!");
     closeAllPositions(game, player);
+    c.dropTypedAhead();
     c.pause(5);
   }
   c.pause(4);

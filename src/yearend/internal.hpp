@@ -58,8 +58,9 @@ float swingOf(float price, float r);
 float stepDirection(float u, float marketChange, float outlook);
 // A step never takes a price above this; beyond it single precision would run out.
 inline constexpr double kHighestPrice = 1'000'000'000.0;
-// The report row of a stock on row stock + 1, then 0.15 seconds.
-void showChangeRow(Game& game, int stock);
+// The report row of a stock on row stock + 1, then 0.15 seconds unless the report has been
+// hurried.  True when a key ended that pause: the report is hurried from then on.
+bool showChangeRow(Game& game, int stock, bool hurried = false);
 // The header and the rows of all 40 stocks, without pauses.
 void showChangeReport(Game& game);
 

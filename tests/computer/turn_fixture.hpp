@@ -23,6 +23,7 @@ class RecordingTerminal : public Terminal {
   std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
     return inner_.readKey(timeoutMicros, kind);
   }
+  void dropTypedAhead() override { inner_.dropTypedAhead(); }
   std::vector<ScreenGrid> screens;
 
  private:

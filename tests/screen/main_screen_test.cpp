@@ -54,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0.35 / 4 * 100 is just below 8.75 and becomes 8.75 as a single.
                       StockRowCase{"a yield rounded to single before it is shown", 7, 4, 0.35f,
                                    "  7 Stock 7               0.35    8.8%    4 " + kFrameSide},
-                      StockRowCase{"a price of 10,000 overflows its field and runs over the frame",
-                                   3, 10000, 2, "  3 Stock 3               2.00    0.0% %10000"},
+                      StockRowCase{"a price of 10,000 keeps to the panel in the short form", 3,
+                                   10000, 2,
+                                   "  3 Stock 3               2.00    0.0% 10000" + kFrameSide},
                       StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,
                                    " 12 Stock 12              1.00    2.0%   50 " + kFrameSide}));
 
@@ -177,6 +178,30 @@ TEST(AssetsBox, NegativeFiguresKeepTheirSignInsideTheDollarPicture) {
   screen::drawAssetsBox(t.game);
   EXPECT_EQ(t.textAt(28, 62, 17), "$          -1,234");
   EXPECT_EQ(t.textAt(29, 47, 32), "$        -1,234  $        -1,234");
+}
+
+// A figure too wide for its picture would run over the box's edge written in full behind the
+// "%": it takes the short form in the picture's room instead, and the edge stays.
+TEST(AssetsBox, FiguresTooWideForThePictureStayInsideTheBox) {
+  struct Case {
+    double cash;
+    const char* assets;  // columns 62 to 78
+    const char* line;    // columns 47 to 78
+  };
+  const Case cases[] = {
+      {-12'114'671'600.0, "$ -12,114,671,600", "$  -12114671600  $  -12114671600"},
+      {1.25e22, "$1.25000000000E22", "$1.250000000E22  $1.250000000E22"},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.setUpSimpleGame(1);
+    t.state().cash[1] = c.cash;
+    screen::drawAssetsBox(t.game);
+    EXPECT_EQ(t.textAt(28, 62, 17), c.assets) << c.cash;
+    EXPECT_EQ(t.textAt(29, 47, 32), c.line) << c.cash;
+    EXPECT_EQ(t.console.grid().at(28, 80).character, static_cast<std::uint8_t>(kBoxVertical));
+    EXPECT_EQ(t.console.grid().at(29, 80).character, static_cast<std::uint8_t>(kBoxVertical));
+  }
 }
 
 TEST(AssetsBox, ShowsFiguresRecomputedFromTheHoldings) {
