@@ -159,6 +159,7 @@ void runAnalystOffice(Game& game) {
     state.cash[player] = state.cash[player] - kRequestFee;
     state.netAssetValue[player] = state.netAssetValue[player] - kRequestFee;
     noteBooked(game);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     screen::drawMessageWindow(game);
 

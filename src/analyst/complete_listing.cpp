@@ -64,6 +64,7 @@ void showCompleteListing(Game& game, int player) {
   // The listing is paid whatever the cash: it may leave the player in debt.
   state.cash[player] = state.cash[player] - 250;
   noteBooked(game);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   explainTerms(console);
 

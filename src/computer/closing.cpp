@@ -26,6 +26,7 @@ void announceClosing(Game& game, int stock, double count, const char* verb,
   c.printText(sharesLine, true);
   c.locate(9, 48);
   c.printText(s.stockName[stock] + ".", true);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   c.pause(2.5);
 }

@@ -65,6 +65,7 @@ void ComputerTurn::purchase(int stock, double k, PurchaseMode mode) {
     console.locate(std::nullopt, 53);
     console.printText("(On Margin)");
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   console.pause(1.5);
   screen::drawMessageWindow(game);
@@ -96,6 +97,7 @@ void ComputerTurn::shortSale(int stock, double k) {
   console.printText(" shares of ");
   console.locate(7, 48);
   console.printText(state.stockName[stock] + ".");
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   console.pause(1.5);
   screen::drawMessageWindow(game);

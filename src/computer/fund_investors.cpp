@@ -44,6 +44,7 @@ void buyFund(Game& game, int player, int fund, double k) {
   console.printText("shares of");
   console.locate(7, 48);
   console.printText(state.stockName[fund] + ".");
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   console.pause(1.5);
 }

@@ -78,6 +78,7 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
 void mainLoop(Game& game) {
   Console& console = game.console;
   for (;;) {
+    updateNetAssets(game.state);
     screen::drawMainScreen(game);
     // Any key ends the wait and is thrown away; an action key's handler runs between two polls
     // and asks for the redraw through the flag.  The wait comes before each poll: it takes one

@@ -120,6 +120,7 @@ void sell(Game& game, int player) {
     emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {shares * price}, true);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
     afterTrade(game);
@@ -247,7 +248,7 @@ void buyBack(Game& game, int player) {
     emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {-shares * price}, true);
-    screen::updateNetAssets(game);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
     afterTrade(game);

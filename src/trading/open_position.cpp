@@ -159,6 +159,7 @@ void purchase(Game& game, int player, int mode) {
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {shares * price}, true);
 
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     console.pause(3);
     return;
@@ -237,6 +238,7 @@ void shortSale(Game& game, int player) {
     console.locate(std::nullopt, 48);
     console.printUsing("shares worth $##############,", {-(shares * price)}, true);
 
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     console.pause(3);
     return;

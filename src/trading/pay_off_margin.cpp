@@ -119,7 +119,7 @@ void payOffMargin(Game& game) {
     console.printUsing("of $############,", {marginDebt}, true);
     emptyLine(console);
     lineAt(console, 48, "on " + state.stockName[stock] + ".");
-    screen::updateNetAssets(game);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
     console.pause(5);

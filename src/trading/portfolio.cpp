@@ -127,7 +127,7 @@ void showPortfolio(Game& game) {
 
   // The summary fits only below a short listing; after a long one it is left out.
   if (console.cursorRow() <= 33) {
-    screen::updateNetAssets(game);
+    updateNetAssets(game.state);
     emptyLine(console);
     summaryLine(console, "Cash on hand     (+)", state.cash[player]);
     summaryLine(console, "Purchased assets (+)", purchasedAssets);

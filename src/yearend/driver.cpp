@@ -139,7 +139,7 @@ void payDividendsSalariesInterest(Game& game) {
       s.cash[p] = s.cash[p] - s.marginDebt(stock, p) * (lastRate / 100);
     }
     if (s.salary > 0) s.cash[p] = s.cash[p] + s.salary;
-    screen::updateNetAssets(game);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     c.pause(2.5 / s.playerCount);
   }

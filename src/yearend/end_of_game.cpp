@@ -115,7 +115,7 @@ void checkEndOfGame(Game& game) {
   if (state.year <= state.gameYears) return;
 
   // The last settlement may have charged a fine since the box was last drawn.
-  screen::updateNetAssets(game);
+  updateNetAssets(game.state);
   const std::string winner = state.playerName[chooseWinner(state)];
   for (;;) {
     announceWinner(game, winner);

@@ -65,7 +65,7 @@ void runPass(Game& game, float level, float marketChange) {
   }
   valueFunds(game);
   showChangeReport(game);
-  screen::updateNetAssets(game);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
 }
 

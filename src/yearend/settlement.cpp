@@ -59,6 +59,7 @@ void chargeBankruptcy(Game& game, int stock) {
     s.cash[p] = s.cash[p] - s.marginDebt(stock, p);
     s.marginDebt(stock, p) = 0;
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   c.pause(9);
 }
@@ -94,6 +95,7 @@ void payShortProfits(Game& game, int stock) {
     s.shortCredit[p] = s.shortCredit[p] - s.positionShortCredit(stock, p);
     s.positionShortCredit(stock, p) = 0;
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   c.pause(9);
 }
@@ -129,6 +131,7 @@ void testLongMarginCall(Game& game, int stock, int player) {
   c.setColor(0);
   lineAt(c, 49, "The system's slow today....");
   c.setColor(7);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
 
   s.cash[player] = s.cash[player] - amount;
@@ -242,6 +245,7 @@ void coverMarginCall(Game& game, int player) {
     c.locate(14, 49);
     c.printText("You had enough cash to cover", true);
     lineAt(c, 47, "the margin call.");
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     c.pause(3.5);
   } else if (s.cash[player] < 0) {
@@ -249,6 +253,7 @@ void coverMarginCall(Game& game, int player) {
     lineAt(c, 49, "You will have to sell stock");
     lineAt(c, 47, "to cover the margin call");
     lineAt(c, 47, "and raise cash above zero.");
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     c.pause(4.5);
     // The forced sale: the player is handed over, not asked for.  The flag still carries the

@@ -113,6 +113,7 @@ void payFundStockDividends(Game& game, int player, int stock) {
       valueFunds(game);
       state.fundScaledPrice[f] = toSingle(state.price(f) * 5.0);
       rebaseFunds(game);
+      updateNetAssets(game.state);
       screen::drawAssetsBox(game);
       console.locate(row);
     }
