@@ -69,7 +69,7 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
       for (int key : switched) game.console.keyTrapOff(key);
       if (action) action(game);
       for (int key : switched) game.console.keyTrapOn(key);
-      game.state.redrawFlag = 9;
+      requestRedraw(game.state);
     });
     game.console.keyTrapOn(entry.key);
   }
@@ -86,10 +86,10 @@ void mainLoop(Game& game) {
     // instead of being thrown away here, and after the handler no further key is read.
     for (;;) {
       console.waitForInput();
-      if (game.state.redrawFlag == 9) break;
+      if (redrawRequested(game.state)) break;
       if (!console.pollKey().empty()) break;
     }
-    game.state.redrawFlag = 0;
+    clearRedrawFlag(game.state);
   }
 }
 

@@ -6,6 +6,25 @@
 
 namespace bourse {
 
+// --- The redraw flag ---
+
+// Asks for the main screen to be drawn again: set when an action ends and when a quit
+// confirmation is declined.
+inline void requestRedraw(GameState& state) {
+  state.redrawFlag = kRedrawRequested;
+}
+inline bool redrawRequested(const GameState& state) {
+  return state.redrawFlag == kRedrawRequested;
+}
+// The settlement's forced sale of the given player (1 to 6) is running.
+inline void markForcedSale(GameState& state, int player) {
+  state.redrawFlag = static_cast<std::int16_t>(player);
+}
+// Neither a redraw asked for nor a forced sale running.
+inline void clearRedrawFlag(GameState& state) {
+  state.redrawFlag = 0;
+}
+
 // --- The valuation ---
 
 // Recomputes netAssetValue and shortPower of players 1 to playerCount from their cash, shares,

@@ -297,7 +297,7 @@ void closingMenu(Game& game, int player) {
 }  // namespace
 
 void closePosition(Game& game) {
-  closePosition(game, game.state.redrawFlag);
+  closePosition(game, 0);
 }
 
 void closePosition(Game& game, int forcedPlayer) {

@@ -11,12 +11,11 @@ namespace bourse::trading {
 
 // F2: buy for cash, buy on margin, sell short.
 void openPosition(Game& game);
-// F3: sell, buy back shorts.  When redrawFlag holds a player number (1 to playerCount) on entry,
-// that player is taken without asking (the settlement's forced sale).
+// F3: sell, buy back shorts, for the player asked for.
 void closePosition(Game& game);
 // The forced sale for the given player: the same menu, without the player prompt.  The settlement
-// hands the player over here directly, so a quit confirmation declined in between (which sets
-// redrawFlag to 9) cannot turn the forced sale into an ordinary one.  Returns when the player
+// hands the player over here directly; the redraw flag is not read, so a quit confirmation
+// declined in between cannot turn the forced sale into an ordinary one.  Returns when the player
 // chooses "3) No action now", or at once when he is suspended.  A number outside 1 to playerCount
 // gives the ordinary dialogue with its player prompt.
 void closePosition(Game& game, int forcedPlayer);

@@ -71,7 +71,7 @@ void runYearEnd(Game& game) {
   c.printText("Press any Key.", true);
   c.waitKey();
 
-  s.redrawFlag = 9;
+  requestRedraw(s);
   screen::blankLeftPanel(game);
 
   checkEndOfGame(game);

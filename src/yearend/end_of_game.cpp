@@ -42,11 +42,12 @@ void returnToPlayScreen(Game& game) {
   screen::blankLeftPanel(game);
 }
 
-// The quit confirmation, when it is declined, sets redrawFlag to 9 (F8 can be pressed at any of
-// the end-of-game waits).  So each wait starts with the flag at 0, and finds it at 9 afterwards
-// exactly when the confirmation has been shown over it and its screen has to be shown again.
+// The quit confirmation, when it is declined, asks for a redraw (F8 can be pressed at any of the
+// end-of-game waits).  So each wait starts with the flag cleared, and finds the redraw asked for
+// afterwards exactly when the confirmation has been shown over it and its screen has to be shown
+// again.
 bool quitWasDeclinedDuring(const GameState& state) {
-  return state.redrawFlag == 9;
+  return redrawRequested(state);
 }
 
 // The player with the highest net asset value; a tie goes to the lower number.  Both sides of
@@ -98,7 +99,7 @@ double askForExtension(Game& game) {
     console.printNumber(60 - state.gameYears, true);
     console.printText("", true);
     console.printText("    or enter 0 to really quit.");
-    state.redrawFlag = 0;
+    clearRedrawFlag(state);
     const double years = console.inputNumber("", Precision::Single);
     if (quitWasDeclinedDuring(state)) continue;
     // A negative extension would shorten the game below the year already begun.
@@ -119,7 +120,7 @@ void checkEndOfGame(Game& game) {
   const std::string winner = state.playerName[chooseWinner(state)];
   for (;;) {
     announceWinner(game, winner);
-    state.redrawFlag = 0;
+    clearRedrawFlag(state);
     // Waiting before each poll takes one key at a time: a key typed behind F8 answers the
     // confirmation instead of ending this wait.
     std::string key;
@@ -129,13 +130,13 @@ void checkEndOfGame(Game& game) {
     }
     if (!key.empty()) break;
   }
-  state.redrawFlag = 9;
+  requestRedraw(state);
 
   // The game may have been set shorter than the year reached (0 years); counting the offer from
   // the year being played keeps every extension within the 61 years the tables hold.
   state.gameYears = static_cast<std::int16_t>(state.year - 1);
   const double years = askForExtension(game);
-  state.redrawFlag = 9;
+  requestRedraw(state);
   if (years == 0) throw ProgramExit{};
   state.gameYears = toInt16(state.gameYears + years);
   returnToPlayScreen(game);
@@ -157,7 +158,7 @@ void confirmQuit(Game& game) {
   console.printText("Do you really want to quit?", true);
   for (;;) {
     const std::string key = console.waitKey();
-    game.state.redrawFlag = 9;
+    requestRedraw(game.state);
     if (key == "Y" || key == "y") throw ProgramExit{};
     if (key == "N" || key == "n") break;
   }

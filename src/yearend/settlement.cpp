@@ -258,13 +258,13 @@ void coverMarginCall(Game& game, int player) {
     c.pause(4.5);
     // The forced sale: the player is handed over, not asked for.  The flag still carries the
     // player's number while the sale runs, as it always has.
-    s.redrawFlag = static_cast<std::int16_t>(player);
+    markForcedSale(s, player);
     if (isComputerPlayer(s, player)) {
       computer::computerClosePositions(game);
     } else {
       trading::closePosition(game, player);
     }
-    s.redrawFlag = 0;
+    clearRedrawFlag(s);
     s.fundCallMark[player] = kFundCallMarked;
   }
 }

@@ -479,10 +479,9 @@ TEST(ForcedSale, SkipsThePlayerPromptAndReturnsOnThree) {
   struct Case {
     const char* what;
     int redrawFlag;
-    int argument;  // -1: called as the F3 action
+    int argument;
   };
   const Case cases[] = {
-      {"player in redrawFlag", 2, -1},
       {"player as argument", 0, 2},
       {"argument wins over a flag a quit confirmation set to 9", 9, 2},
   };
@@ -492,11 +491,7 @@ TEST(ForcedSale, SkipsThePlayerPromptAndReturnsOnThree) {
     t.state().shares(1, 2) = 50;
     // No player number is typed: a prompt would take the 3 and then wait for ever.
     t.pressWhenWaiting("3");
-    if (c.argument < 0) {
-      trading::closePosition(t.game);
-    } else {
-      trading::closePosition(t.game, c.argument);
-    }
+    trading::closePosition(t.game, c.argument);
     EXPECT_FALSE(t.everShown("Which Player # wants to")) << c.what;
     EXPECT_TRUE(t.everShown("Bob, do you want to:")) << c.what;
     EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.what;
@@ -510,20 +505,21 @@ TEST(ForcedSale, SkipsThePlayerPromptAndReturnsOnThree) {
 
 TEST(ForcedSale, SellsLikeTheOrdinaryDialogue) {
   TradingGame t;
-  t.state().redrawFlag = 1;
+  t.state().redrawFlag = 1;  // as the settlement leaves it while the sale runs
   holdLong(t, 100, 40, 1000);
   t.type(
       "1"
       "1\n-1\n"
       "3");
-  trading::closePosition(t.game);
+  trading::closePosition(t.game, 1);
   EXPECT_EQ(t.state().shares(1, 1), 0);
   EXPECT_EQ(t.state().marginDebt(1, 1), 0);
   EXPECT_EQ(t.state().cash[1], 5000 + 5000 - 1000);
 }
 
-TEST(ForcedSale, NormalFlagValuesAskForThePlayer) {
-  for (int flag : {0, 9, 3}) {  // 3 is above the player count of 2
+TEST(ForcedSale, F3AsksForThePlayerWhateverTheFlagHolds) {
+  // A player number in the flag (1, 2) is the settlement's record, not a choice for F3.
+  for (int flag : {0, 9, 1, 2, 3}) {
     TradingGame t;
     t.state().redrawFlag = static_cast<std::int16_t>(flag);
     t.type("0\n");
