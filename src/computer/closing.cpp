@@ -63,7 +63,7 @@ void computerClosePositions(Game& game) {
   GameState& s = game.state;
   if (s.playerCount < 1 || s.playerCount > kMaxPlayers) return;
   const int k = s.playerCount;
-  if (s.computerLevel[k] == 0) return;
+  if (!isComputerPlayer(s, k)) return;
   // The level enters the bands as a single-precision number.
   const float level = toSingle(s.computerLevel[k]);
   const double longBand = level * 0.5 + 1;

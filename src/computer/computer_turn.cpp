@@ -173,7 +173,7 @@ void playComputerTurn(Game& game) {
   GameState& state = game.state;
   const int x = state.playerCount;
   if (x < 1) return;
-  if (state.netAssetValue[x] < 0 || state.computerLevel[x] == 0) return;
+  if (state.netAssetValue[x] < 0 || !isComputerPlayer(state, x)) return;
 
   state.computerWorkingLevel = workingLevel(state.computerLevel[x]);
   ComputerTurn turn(game);

@@ -8,14 +8,6 @@ namespace bourse::computer {
 
 namespace {
 
-// The fund a name invests in, or 0 for an ordinary player.  The names must match exactly.
-int fundOf(const std::string& name) {
-  if (name == "Fast") return 38;
-  if (name == "Safe") return 39;
-  if (name == "Income") return 40;
-  return 0;
-}
-
 // The most round lots of the fund the player's cash pays for.  "Fast" buys nothing at a price of
 // 0 or below, "Safe" and "Income" nothing below a price of 1: their rule takes 1 off such a price,
 // which stops a purchase with cash of 0 or more, and a player in debt does not buy a
@@ -54,7 +46,7 @@ void buyFund(Game& game, int player, int fund, double k) {
 void investForFundPlayers(Game& game) {
   GameState& state = game.state;
   for (int p = 1; p <= state.playerCount; ++p) {
-    const int fund = fundOf(state.playerName[p]);
+    const int fund = fundOf(state, p);
     if (fund == 0) continue;
     const double k = fundShares(state, p, fund);
     if (k < 10) continue;

@@ -25,6 +25,23 @@ inline void clearRedrawFlag(GameState& state) {
   state.redrawFlag = 0;
 }
 
+// --- The player kinds ---
+
+// The computer player: the last player, with a level other than 0 (a negative level typed at
+// the set-up counts too).  False for a number outside 1 to 6.
+bool isComputerPlayer(const GameState& state, int player);
+// The fund a fund investor puts his cash into: 38 for a player named exactly "Fast", 39 for
+// "Safe", 40 for "Income"; 0 for every other player (and for a number outside 1 to 6).
+int fundOf(const GameState& state, int player);
+inline bool isFundInvestor(const GameState& state, int player) {
+  return fundOf(state, player) != 0;
+}
+// A player who trades by himself, whom nobody may open or close positions for: the computer
+// player or a fund investor.
+inline bool isAutomaticPlayer(const GameState& state, int player) {
+  return isComputerPlayer(state, player) || isFundInvestor(state, player);
+}
+
 // --- The valuation ---
 
 // Recomputes netAssetValue and shortPower of players 1 to playerCount from their cash, shares,

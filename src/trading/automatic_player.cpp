@@ -1,5 +1,5 @@
-// The guards every action for one player shares: who trades by himself, what he says when a
-// human tries to act for him, and the warning about odd lots.
+// The guards every action for one player shares: what a player who trades by himself says when
+// a human tries to act for him, and the warning about odd lots.
 #include <array>
 #include <optional>
 
@@ -30,14 +30,6 @@ constexpr std::array<Retort, 9> kRetorts{{
 }};
 
 }  // namespace
-
-bool isAutomaticPlayer(const Game& game, int player) {
-  const GameState& state = game.state;
-  if (player < 1 || player > kMaxPlayers) return false;
-  if (player == state.playerCount && state.computerLevel[player] != 0) return true;
-  const std::string& name = state.playerName[player];
-  return name == "Fast" || name == "Safe" || name == "Income";
-}
 
 void refuseAutomaticPlayer(Game& game) {
   Console& console = game.console;

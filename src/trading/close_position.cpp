@@ -271,7 +271,7 @@ void closingMenu(Game& game, int player) {
       return;
     }
     // The forced sale does not ask the player prompt's question, so ask it here.
-    if (player == state.playerCount && state.computerLevel[state.playerCount] != 0) {
+    if (isComputerPlayer(state, player)) {
       refuseAutomaticPlayer(game);
       return;
     }

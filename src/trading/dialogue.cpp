@@ -39,7 +39,7 @@ std::optional<int> askTradingPlayer(Game& game, std::string_view prompt) {
     return std::nullopt;
   }
   const int player = wholeNumber(entry);
-  if (isAutomaticPlayer(game, player)) {
+  if (isAutomaticPlayer(game.state, player)) {
     refuseAutomaticPlayer(game);
     return std::nullopt;
   }

@@ -26,8 +26,6 @@ void showPortfolio(Game& game);
 // F7: the yearly prices of one stock beside the market level and interest rate.
 void showPriceHistory(Game& game);
 
-// The computer player, or a human named exactly "Fast", "Safe" or "Income".
-bool isAutomaticPlayer(const Game& game, int player);
 // One of nine retorts in the automatic player's voice, then a wait.
 void refuseAutomaticPlayer(Game& game);
 

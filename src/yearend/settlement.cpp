@@ -27,10 +27,6 @@ void centredName(Game& game, int player) {
   lineAt(game.console, static_cast<int>(column), name);
 }
 
-bool isComputerPlayer(const GameState& s, int player) {
-  return player == s.playerCount && s.computerLevel[s.playerCount] > 0;
-}
-
 // Owners of a company at 0 lose what they paid; a margin loan on it is still repaid from cash.
 void chargeBankruptcy(Game& game, int stock) {
   GameState& s = game.state;
@@ -259,7 +255,9 @@ void coverMarginCall(Game& game, int player) {
     // The forced sale: the player is handed over, not asked for.  The flag still carries the
     // player's number while the sale runs, as it always has.
     markForcedSale(s, player);
-    if (isComputerPlayer(s, player)) {
+    // Only a computer of a positive level closes by its own rules here; one set to a negative
+    // level is sent to the dialogue, which turns the computer away, as it always has been.
+    if (isComputerPlayer(s, player) && s.computerLevel[player] > 0) {
       computer::computerClosePositions(game);
     } else {
       trading::closePosition(game, player);
