@@ -156,7 +156,8 @@ void runAnalystOffice(Game& game) {
       return;
     }
     // Every request is paid before it is heard, whatever it turns out to be.
-    state.cash[player] = state.cash[player] - kRequestFee;
+    ledger::chargeFee(state, player, kRequestFee);
+    // The net worth falls with the cash at once; the box values it anew below.
     state.netAssetValue[player] = state.netAssetValue[player] - kRequestFee;
     noteBooked(game);
     updateNetAssets(game.state);

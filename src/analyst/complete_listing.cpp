@@ -62,7 +62,7 @@ void showCompleteListing(Game& game, int player) {
   console.clearScreen();
   screen::drawMessageWindow(game);
   // The listing is paid whatever the cash: it may leave the player in debt.
-  state.cash[player] = state.cash[player] - 250;
+  ledger::chargeFee(state, player, 250);
   noteBooked(game);
   updateNetAssets(game.state);
   screen::drawAssetsBox(game);

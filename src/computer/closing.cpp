@@ -33,27 +33,13 @@ void announceClosing(Game& game, int stock, double count, const char* verb,
 
 // Sells the whole long holding; the margin debt on it is repaid from the proceeds.
 void sellHolding(Game& game, int stock) {
-  GameState& s = game.state;
-  const int k = s.playerCount;
-  const double n = s.shares(stock, k);
-  s.cash[k] = s.cash[k] + s.price(stock) * n;
-  s.cash[k] = s.cash[k] - s.marginDebt(stock, k) * n / s.shares(stock, k);
-  s.marginDebt(stock, k) = 0;
-  s.shares(stock, k) = s.shares(stock, k) - n;
-  s.averagePrice(stock, k) = 0;
+  const double n = ledger::sellAll(game.state, game.state.playerCount, stock);
   announceClosing(game, stock, n, " sold", "shares of");
 }
 
 // Buys back the whole short position; the short credit held for it comes back to cash.
 void buyBackShort(Game& game, int stock) {
-  GameState& s = game.state;
-  const int k = s.playerCount;
-  const double n = std::fabs(s.shares(stock, k));
-  s.cash[k] = s.cash[k] - s.price(stock) * n + s.positionShortCredit(stock, k);
-  s.shares(stock, k) = 0;
-  s.shortCredit[k] = s.shortCredit[k] - s.positionShortCredit(stock, k);
-  s.positionShortCredit(stock, k) = 0;
-  s.averagePrice(stock, k) = 0;
+  const double n = ledger::buyBackAll(game.state, game.state.playerCount, stock);
   announceClosing(game, stock, n, " bought", "shares back of");
 }
 

@@ -67,8 +67,4 @@ void playWizard(ComputerTurn& turn);        // levels 5 and 6
 // The most round lots of the stock the player's cash pays for.
 double affordableShares(const GameState& state, int player, int stock);
 
-// The average price of a position after a trade of k shares at the price; a position that the
-// trade brings to 0 shares has none.
-double averagedPrice(double averagePrice, double shares, double price, double k);
-
 }  // namespace bourse::computer

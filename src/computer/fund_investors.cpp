@@ -21,11 +21,7 @@ double fundShares(const GameState& state, int player, int fund) {
 void buyFund(Game& game, int player, int fund, double k) {
   GameState& state = game.state;
   Console& console = game.console;
-  const double price = state.price(fund);
-  state.averagePrice(fund, player) =
-      averagedPrice(state.averagePrice(fund, player), state.shares(fund, player), price, k);
-  state.shares(fund, player) += k;
-  state.cash[player] -= price * k;
+  ledger::buyLots(state, player, fund, k);
 
   screen::drawMessageWindow(game);
   console.locate(3, 48);

@@ -53,7 +53,7 @@ void sell(Game& game, int player) {
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
     const double price = state.price(stock);
-    double& shares = state.shares(stock, player);
+    const double& shares = state.shares(stock, player);
 
     emptyLine(console);
     emptyLine(console);
@@ -83,22 +83,8 @@ void sell(Game& game, int player) {
       continue;
     }
 
-    // The margin debt that belongs to the sold shares is repaid from the proceeds; the rest of
-    // the debt is kept in whole dollars.  Selling every share repays the whole debt, and no sale
-    // leaves a debt below 0 (which would be money out of nothing).
     const double change = count;
-    double& marginDebt = state.marginDebt(stock, player);
-    state.cash[player] += price * change;
-    if (change == shares) {
-      state.cash[player] -= marginDebt;
-      marginDebt = 0;
-    } else {
-      state.cash[player] -= marginDebt * change / shares;
-      marginDebt = floorOf(marginDebt - marginDebt * change / shares);
-      if (marginDebt < 0) marginDebt = 0;
-    }
-    shares -= change;
-    if (shares == 0) state.averagePrice(stock, player) = 0;
+    ledger::sell(state, player, stock, change);
     noteBooked(game);
 
     screen::drawMessageWindow(game);
@@ -181,7 +167,7 @@ void buyBack(Game& game, int player) {
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
     const double price = state.price(stock);
-    double& shares = state.shares(stock, player);
+    const double& shares = state.shares(stock, player);
 
     emptyLine(console);
     console.locate(std::nullopt, 48);
@@ -226,14 +212,7 @@ void buyBack(Game& game, int player) {
       continue;
     }
 
-    // The bought-back shares free their part of the position's short credit.
-    double& positionShortCredit = state.positionShortCredit(stock, player);
-    const double released = positionShortCredit * bought / std::abs(shares);
-    state.cash[player] = state.cash[player] - price * bought + released;
-    shares += bought;
-    state.shortCredit[player] -= released;
-    positionShortCredit -= released;
-    if (shares == 0) state.averagePrice(stock, player) = 0;
+    ledger::buyBack(state, player, stock, bought);
     noteBooked(game);
 
     screen::drawMessageWindow(game);

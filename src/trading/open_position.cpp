@@ -123,16 +123,13 @@ void purchase(Game& game, int player, int mode) {
       continue;
     }
 
-    double& shares = state.shares(stock, player);
-    double& averagePrice = state.averagePrice(stock, player);
-    averagePrice = averagePrice * std::abs(shares) + price * std::abs(count);
-    shares = floorOf(shares + count + 0.1);
-    averagePrice = averagePrice / std::abs(shares);
-    state.cash[player] = state.cash[player] - price * count / mode;
     if (mode == kMarginPurchase) {
-      state.marginDebt(stock, player) = state.marginDebt(stock, player) + price * count / 2;
+      ledger::buyOnMargin(state, player, stock, count);
+    } else {
+      ledger::buy(state, player, stock, count);
     }
     noteBooked(game);
+    const double shares = state.shares(stock, player);
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);
@@ -208,19 +205,9 @@ void shortSale(Game& game, int player) {
       continue;
     }
 
-    // Half the proceeds go to cash, half are held back as the position's short credit.
-    const double change = -count;
-    double& shares = state.shares(stock, player);
-    double& averagePrice = state.averagePrice(stock, player);
-    averagePrice = averagePrice * std::abs(shares) + price * std::abs(change);
-    shares = shares + change;
-    averagePrice = averagePrice / std::abs(shares);
-    state.shortPower[player] = state.shortPower[player] - price * count;
-    state.cash[player] = state.cash[player] + price * count / 2;
-    state.shortCredit[player] = state.shortCredit[player] + price * count / 2;
-    state.positionShortCredit(stock, player) =
-        state.positionShortCredit(stock, player) + price * count / 2;
+    ledger::sellShort(state, player, stock, count);
     noteBooked(game);
+    const double shares = state.shares(stock, player);
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);

@@ -55,7 +55,7 @@ void payOffMargin(Game& game) {
     }
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
-    double& marginDebt = state.marginDebt(stock, player);
+    const double& marginDebt = state.marginDebt(stock, player);
 
     emptyLine(console);
     emptyLine(console);
@@ -103,8 +103,7 @@ void payOffMargin(Game& game) {
       if (amount.value > marginDebt) amount = marginDebt;
     }
 
-    state.cash[player] -= amount.value;
-    marginDebt -= amount.value;
+    ledger::payMargin(state, player, stock, amount.value);
     noteBooked(game);
 
     screen::drawMessageWindow(game);

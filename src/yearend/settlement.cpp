@@ -50,10 +50,7 @@ void chargeBankruptcy(Game& game, int stock) {
     c.setColor(15);
     c.printUsing("$#############,.", {s.shares(stock, p) * s.averagePrice(stock, p)}, true);
     c.setColor(7);
-    s.shares(stock, p) = 0;
-    s.averagePrice(stock, p) = 0;
-    s.cash[p] = s.cash[p] - s.marginDebt(stock, p);
-    s.marginDebt(stock, p) = 0;
+    ledger::writeOffBankruptHolding(s, p, stock);
   }
   updateNetAssets(game.state);
   screen::drawAssetsBox(game);
@@ -85,11 +82,7 @@ void payShortProfits(Game& game, int stock) {
     c.printUsing("     $#############,.",
                  {std::fabs(s.shares(stock, p)) * s.averagePrice(stock, p)}, true);
     c.setColor(7);
-    s.shares(stock, p) = 0;
-    s.averagePrice(stock, p) = 0;
-    s.cash[p] = s.cash[p] + s.positionShortCredit(stock, p);
-    s.shortCredit[p] = s.shortCredit[p] - s.positionShortCredit(stock, p);
-    s.positionShortCredit(stock, p) = 0;
+    ledger::keepShortProceeds(s, p, stock);
   }
   updateNetAssets(game.state);
   screen::drawAssetsBox(game);
@@ -130,8 +123,7 @@ void testLongMarginCall(Game& game, int stock, int player) {
   updateNetAssets(game.state);
   screen::drawAssetsBox(game);
 
-  s.cash[player] = s.cash[player] - amount;
-  s.marginDebt(stock, player) = s.marginDebt(stock, player) - amount;
+  ledger::payMargin(s, player, stock, amount);
   coverMarginCall(game, player);
 }
 
@@ -165,9 +157,7 @@ void testShortMarginCall(Game& game, int stock, int player) {
   c.setColor(7);
   c.pause(9);
 
-  s.cash[player] = s.cash[player] - amount;
-  s.positionShortCredit(stock, player) = s.positionShortCredit(stock, player) + amount;
-  s.shortCredit[player] = s.shortCredit[player] + amount;
+  ledger::chargeShortCall(s, player, stock, amount);
   coverMarginCall(game, player);
 }
 

@@ -8,6 +8,5 @@ namespace bourse::yearend {
 void settleAccounts(Game& game);
 void coverMarginCall(Game& game, int player);
 void fedsInvestigation(Game& game, int player);
-void closeAllPositions(Game& game, int player);
 
 }  // namespace bourse::yearend
