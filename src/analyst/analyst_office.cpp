@@ -142,7 +142,8 @@ void runAnalystOffice(Game& game) {
   console.printText("", true);
   console.setColor(7);
   // A number such as 2.5 stands for the player it rounds to, who is then the one who pays.
-  const std::optional<int> asked = trading::askTradingPlayer(game, "visit with us");
+  const std::optional<int> asked =
+      trading::askPlayer(game, "visit with us", trading::PlayerAsked::Trader);
   if (!asked) return;
   const int player = *asked;
 

@@ -42,10 +42,7 @@ void sell(Game& game, int player) {
     console.locate(5, 48);
     console.printText("You own the highlighted shares.", true);
     emptyLine(console);
-    lineAt(console, 48, "Which stock # do you want");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    const double stockEntry = console.inputNumber("to sell (0 exits)", Precision::Single);
+    const double stockEntry = askStockNumber(game, "to sell (0 exits)");
     if (stockEntry == 0) {
       screen::drawStockTable(game);
       return;
@@ -61,12 +58,7 @@ void sell(Game& game, int player) {
     console.printUsing("You own ###########,", {shares});
     console.printText(" shares.", true);
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    lineAt(console, 48, "do you want to sell?");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    // Held as a double, so that the all-entry sells exactly the shares held.
-    double count = console.inputNumber("(0 exits)", Precision::Double);
+    double count = askShareCount(game, stock, "do you want to sell?", "(0 exits)");
 
     if (isOddLot(count)) {
       roundLotWarning(game);
@@ -87,25 +79,20 @@ void sell(Game& game, int player) {
     ledger::sell(state, player, stock, change);
     noteBooked(game);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.setColor(12);
-    console.printUsing("You sold ###########,", {change});
-    console.printText(" shares", true);
-    emptyLine(console);
-    lineAt(console, 48, "of " + state.stockName[stock] + " for");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("$#################.", {toSingle(price * change)}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printText("You now own");
-    console.printNumber(shares, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {shares * price}, true);
+    reportTrade(game, {.player = std::nullopt,
+                       .headline = pictured("You sold ###########,", change) + " shares",
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             lineAt(c, 48, "of " + state.stockName[stock] + " for");
+                             emptyLine(c);
+                             c.locate(std::nullopt, 48);
+                             emptyLine(c);
+                             c.locate(std::nullopt, 48);
+                             c.printUsing("$#################.", {toSingle(price * change)}, true);
+                           },
+                       .holding = "You now own" + plainNumber(shares),
+                       .worth = shares * price});
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
@@ -155,10 +142,7 @@ void buyBack(Game& game, int player) {
     console.printText("You are short the highlighted", true);
     lineAt(console, 48, "shares.");
     emptyLine(console);
-    lineAt(console, 48, "Which stock # do you want");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    const double stockEntry = console.inputNumber("to buy back (0 exits)", Precision::Single);
+    const double stockEntry = askStockNumber(game, "to buy back (0 exits)");
     if (stockEntry == 0) {
       screen::drawMessageWindow(game);
       screen::drawStockTable(game);
@@ -174,11 +158,7 @@ void buyBack(Game& game, int player) {
     console.printUsing("You are short #############,", {std::abs(shares)}, true);
     lineAt(console, 50, " shares.");
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    lineAt(console, 48, "do you want to buy back");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    const double count = console.inputNumber("(0 exits)", Precision::Double);
+    const double count = askShareCount(game, stock, "do you want to buy back", "(0 exits)");
 
     if (isOddLot(count)) {
       roundLotWarning(game);
@@ -215,18 +195,15 @@ void buyBack(Game& game, int player) {
     ledger::buyBack(state, player, stock, bought);
     noteBooked(game);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.setColor(12);
-    console.printUsing("You bought back ############,", {toSingle(bought)}, true);
-    emptyLine(console);
-    lineAt(console, 48, "shares of " + state.stockName[stock] + ".");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("You are now short ############,", {-shares}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {-shares * price}, true);
+    reportTrade(game, {.player = std::nullopt,
+                       .headline = pictured("You bought back ############,", toSingle(bought)),
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             lineAt(c, 48, "shares of " + state.stockName[stock] + ".");
+                           },
+                       .holding = pictured("You are now short ############,", -shares),
+                       .worth = -shares * price});
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
@@ -291,7 +268,7 @@ void closePosition(Game& game, int forcedPlayer) {
     return;
   }
 
-  if (const std::optional<int> player = askTradingPlayer(game, "close a position")) {
+  if (const std::optional<int> player = askPlayer(game, "close a position", PlayerAsked::Trader)) {
     closingMenu(game, *player);
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/lines.hpp"
@@ -22,10 +23,32 @@ inline int wholeNumber(double entry) {
 // second on row 8, both at the given column; 2 seconds, then colour 7 on 1.
 void showRefusal(Game& game, int column, std::string_view firstLine, std::string_view secondLine);
 
-// The question every share count starts with, from the current row: "How many shares of" at
+// The stock question of every trade, from the current row: "Which stock # do you want" at
+// column 48, an empty line, and the prompt at column 48.  Returns the entry as typed (single
+// precision); the caller judges it.
+double askStockNumber(Game& game, std::string_view prompt);
+
+// The share count question of every trade, from the current row: "How many shares of" at
 // column 48, an empty line, then in colour 15 the stock's name, " @" and its price in the plain
-// number form, and an empty line in colour 7.  The caller writes the prompt below it.
-void askHowManySharesOf(Game& game, int stock);
+// number form, and an empty line in colour 7; then `question` at column 48 and an empty line
+// when there is one; and the prompt at column 48.  Returns the entry as typed, in double
+// precision, so that an all-entry can take exactly the shares held; the caller judges it.
+double askShareCount(Game& game, int stock, std::string_view question, std::string_view prompt);
+
+// The report of a completed trade, on a cleared message window at column 48.
+struct TradeReport {
+  // When given, the player's name on row 3 and the headline on row 5; else the headline on row 3.
+  std::optional<int> player;
+  std::string headline;  // in colour 12, which the rest of the report keeps unless `details`
+                         // changes it
+  // The lines between the headline and the holding, from the row after the headline.
+  std::function<void(Console&)> details;
+  std::string holding;  // after an empty line: "You now own ..." or "You are now short ..."
+  Number worth;         // after an empty line: "shares worth $" and this, in its picture
+};
+void reportTrade(Game& game, const TradeReport& report);
+// A picture (as printUsing takes it) filled with one number.
+std::string pictured(std::string_view picture, Number value);
 
 // The main screen's stock table (heading on row 1, stock s on row s + 1), each stock row in 1 on
 // 3 unless `marked` holds for it, then in the given colours.  Draws over whatever the left panel

@@ -52,7 +52,7 @@ bool refusedForOppositePosition(Game& game, int player, int stock, bool buying) 
 }
 
 // The stock question of a purchase or a short sale on a cleared window: the player's name on
-// row 3, "Which stock # do you want" on row 5 and the prompt on row 7; returns the entry.
+// row 3, the question from row 5; returns the entry.
 double askWhichStock(Game& game, int player, std::string_view prompt) {
   Console& console = game.console;
   screen::drawMessageWindow(game);
@@ -60,10 +60,7 @@ double askWhichStock(Game& game, int player, std::string_view prompt) {
   console.locate(3, 48);
   console.printText(game.state.playerName[player], true);
   console.locate(5, 48);
-  console.printText("Which stock # do you want", true);
-  emptyLine(console);
-  console.locate(std::nullopt, 48);
-  return console.inputNumber(prompt, Precision::Single);
+  return askStockNumber(game, prompt);
 }
 
 // One purchase dialogue, for cash (mode 1) or on margin (mode 2); returns to the trade menu.
@@ -97,9 +94,7 @@ void purchase(Game& game, int player, int mode) {
 
     emptyLine(console);
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    console.locate(std::nullopt, 48);
-    double count = console.inputNumber("do you want (0 exits)", Precision::Double);
+    double count = askShareCount(game, stock, "", "do you want (0 exits)");
     if (count == 0) {
       screen::drawMessageWindow(game);
       return;
@@ -131,30 +126,24 @@ void purchase(Game& game, int player, int mode) {
     noteBooked(game);
     const double shares = state.shares(stock, player);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.printText(state.playerName[player], true);
-    console.locate(5, 48);
-    console.setColor(12);
-    console.printUsing("You bought #######,", {count});
-    console.printText(" shares", true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printText("of " + state.stockName[stock]);
-    if (mode == kMarginPurchase) {
-      emptyLine(console);
-      console.locate(std::nullopt, 50);
-      console.setColor(14);
-      console.printText("on margin");
-    }
-    console.setColor(12);
-    console.printText(".", true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("You now own ############,", {shares}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {shares * price}, true);
+    reportTrade(game, {.player = player,
+                       .headline = pictured("You bought #######,", count) + " shares",
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             c.locate(std::nullopt, 48);
+                             c.printText("of " + state.stockName[stock]);
+                             if (mode == kMarginPurchase) {
+                               emptyLine(c);
+                               c.locate(std::nullopt, 50);
+                               c.setColor(14);
+                               c.printText("on margin");
+                             }
+                             c.setColor(12);
+                             c.printText(".", true);
+                           },
+                       .holding = pictured("You now own ############,", shares),
+                       .worth = shares * price});
 
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);
@@ -178,9 +167,7 @@ void shortSale(Game& game, int player) {
     const double price = state.price(stock);
     emptyLine(console);
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    console.locate(std::nullopt, 48);
-    double count = console.inputNumber("do you want to short", Precision::Double);
+    double count = askShareCount(game, stock, "", "do you want to short");
     if (count == 0) {
       screen::drawMessageWindow(game);
       return;
@@ -209,21 +196,15 @@ void shortSale(Game& game, int player) {
     noteBooked(game);
     const double shares = state.shares(stock, player);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.printText(state.playerName[player], true);
-    console.locate(5, 48);
-    console.setColor(12);
-    console.printUsing("You shorted ##########,", {count});
-    console.printText(" shares", true);
-    emptyLine(console);
-    lineAt(console, 48, "of " + state.stockName[stock] + ".");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("You are now short ############,", {-shares}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {-(shares * price)}, true);
+    reportTrade(game, {.player = player,
+                       .headline = pictured("You shorted ##########,", count) + " shares",
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             lineAt(c, 48, "of " + state.stockName[stock] + ".");
+                           },
+                       .holding = pictured("You are now short ############,", -shares),
+                       .worth = -(shares * price)});
 
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);
@@ -239,7 +220,8 @@ void openPosition(Game& game) {
   GameState& state = game.state;
   console.setColor(7, 1);
   console.locate(5, 49);
-  const std::optional<int> chosen = askTradingPlayer(game, "take an opening position");
+  const std::optional<int> chosen =
+      askPlayer(game, "take an opening position", PlayerAsked::Trader);
   if (!chosen) return;
   const int player = *chosen;
 

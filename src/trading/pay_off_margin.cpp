@@ -13,14 +13,9 @@ void payOffMargin(Game& game) {
   GameState& state = game.state;
   console.setColor(7, 1);
   console.locate(5, 49);
-  console.printText("Which Player # wants to", true);
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("pay some margin debt", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
-  const int player = wholeNumber(entry);
+  const std::optional<int> chosen = askPlayer(game, "pay some margin debt", PlayerAsked::Anyone);
+  if (!chosen) return;
+  const int player = *chosen;
 
   for (;;) {
     // The left panel is drawn over, not blanked: the table covers it row by row.

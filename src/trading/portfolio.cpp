@@ -53,14 +53,9 @@ void showPortfolio(Game& game) {
   screen::drawMessageWindow(game);
   console.setColor(7);
   console.locate(3, 49);
-  console.printText("Which Player # wants to", true);
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("see his portfolio", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
-  const int player = wholeNumber(entry);
+  const std::optional<int> chosen = askPlayer(game, "see his portfolio", PlayerAsked::Anyone);
+  if (!chosen) return;
+  const int player = *chosen;
 
   console.setColor(std::nullopt, 3);
   console.clearScreen();

@@ -29,10 +29,14 @@ void showPriceHistory(Game& game);
 // One of nine retorts in the automatic player's voice, then a wait.
 void refuseAutomaticPlayer(Game& game);
 
-// "Which Player # wants to" at column 49 of the current row and the prompt below it.  A number
-// outside 1 to playerCount clears the window, an automatic player gets a retort; both give no
-// player.  Otherwise the player, rounded half to even.
-std::optional<int> askTradingPlayer(Game& game, std::string_view prompt);
+// Who may be chosen at the player question: anyone (F1, F4), or only a player who does not
+// trade by himself (F2, F3, the analyst).
+enum class PlayerAsked { Anyone, Trader };
+// The one player question: "Which Player # wants to" at column 49 of the current row and the
+// prompt below it.  A number outside 1 to playerCount clears the window and gives no player; so
+// does an automatic player asked for as a Trader, after his retort.  Otherwise the player,
+// rounded half to even.
+std::optional<int> askPlayer(Game& game, std::string_view prompt, PlayerAsked who);
 
 // "You must trade in round lots" / "of ten shares.", then 2 seconds.
 void roundLotWarning(Game& game);
