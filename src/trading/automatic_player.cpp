@@ -1,5 +1,5 @@
 // The guards every action for one player shares: what a player who trades by himself says when
-// a human tries to act for him, and the warning about odd lots.
+// a human tries to act for him, and the refusals of share counts that cannot be traded.
 #include <array>
 #include <optional>
 
@@ -48,6 +48,12 @@ void refuseAutomaticPlayer(Game& game) {
 
 void roundLotWarning(Game& game) {
   showRefusal(game, 49, "You must trade in round lots", "of ten shares.");
+}
+
+bool refusedNegativeCount(Game& game, double count) {
+  if (count > -10) return false;
+  showRefusal(game, 49, "Give 10 shares or more, or", "-1 to -9 for all you can.");
+  return true;
 }
 
 }  // namespace bourse::trading

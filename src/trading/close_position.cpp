@@ -18,10 +18,10 @@ bool isWholeNumber(double x) {
 }
 
 // Only whole counts of ten and more can be closed; an all-entry (between -10 and 0) is not
-// refused here.  A fractional count (12.5) would leave fractional shares, and a count of -10 or
-// less would book a trade of the other direction.
+// refused here, and a count of -10 or less has its own refusal.  A fractional count (12.5) would
+// leave fractional shares.
 bool isOddLot(double count) {
-  return (count > 0 && (count < 10 || !isWholeNumber(count))) || count <= -10;
+  return count > 0 && (count < 10 || !isWholeNumber(count));
 }
 
 void afterTrade(Game& game) {
@@ -60,6 +60,7 @@ void sell(Game& game, int player) {
     emptyLine(console);
     double count = askShareCount(game, stock, "do you want to sell?", "(0 exits)");
 
+    if (refusedNegativeCount(game, count)) continue;
     if (isOddLot(count)) {
       roundLotWarning(game);
       continue;
@@ -160,6 +161,7 @@ void buyBack(Game& game, int player) {
     emptyLine(console);
     const double count = askShareCount(game, stock, "do you want to buy back", "(0 exits)");
 
+    if (refusedNegativeCount(game, count)) continue;
     if (isOddLot(count)) {
       roundLotWarning(game);
       continue;
@@ -178,6 +180,9 @@ void buyBack(Game& game, int player) {
     if (count > -10 && count < 0) {
       bought = shares < 0 ? mostSharesToBuyBack(state, player, stock) : 0;
       if (bought == 0) {
+        if (shares < 0) {
+          showRefusal(game, 49, "Your cash and short credit", "do not cover ten shares.");
+        }
         screen::drawMessageWindow(game);
         screen::drawStockTable(game);
         return;

@@ -19,13 +19,6 @@ bool isRoundLot(double count) {
   return floorOf(count / 10) == count / 10;
 }
 
-// A count the bookings can take: a positive multiple of ten.  A count of -10 or less (typed, or
-// a short-sale maximum that comes out negative) would book a trade of the other direction, so it
-// is refused like an odd lot.
-bool isBookableCount(double count) {
-  return isRoundLot(count) && count >= 0;
-}
-
 // Buying a stock held short, or shorting one held long, would divide the average price by zero
 // or leave the old position's credit or debt behind: the player must close it first.
 bool refusedForOppositePosition(Game& game, int player, int stock, bool buying) {
@@ -113,7 +106,8 @@ void purchase(Game& game, int player, int mode) {
       showRefusal(game, 48, "You do not have enough", "cash for that many shares!");
       continue;
     }
-    if (!isBookableCount(count)) {
+    if (refusedNegativeCount(game, count)) continue;
+    if (!isRoundLot(count)) {
       roundLotWarning(game);
       continue;
     }
@@ -174,16 +168,19 @@ void shortSale(Game& game, int player) {
     }
 
     // A count between -10 and 0 asks for as many round lots as the short power allows.  The
-    // most of a stock priced 0 cannot be worked out: asked again like an odd lot.
+    // most of a stock priced 0 cannot be worked out: the stock is asked for again.
     if (count > -10 && count < 0) {
       if (price <= 0) {
-        roundLotWarning(game);
+        showRefusal(game, 49, "That stock has no price", "to sell short at.");
         continue;
       }
       count = floorOf((state.shortPower[player] / price + 0.1) / 10) * 10;
+      // A short power below 0 allows no shares at all: refused below, like a power too small.
+      if (count < 0) count = 0;
     }
 
-    if (!isBookableCount(count)) {
+    if (refusedNegativeCount(game, count)) continue;
+    if (!isRoundLot(count)) {
       roundLotWarning(game);
       continue;
     }

@@ -85,8 +85,10 @@ void payOffMargin(Game& game) {
     // 0; and no payment takes the debt below 0.
     Number amount = toSingle(amountEntry);
     if (amountEntry < 0) {
-      // With cash below 0 there is nothing to pay with: the entry ends the action like 0.
+      // With cash below 0 there is nothing to pay with: the entry is refused and ends the
+      // action like 0.
       if (state.cash[player] < 0) {
+        showRefusal(game, 49, "Your cash is below 0: there", "is nothing to pay it with.");
         screen::drawMessageWindow(game);
         return;
       }

@@ -40,5 +40,9 @@ std::optional<int> askPlayer(Game& game, std::string_view prompt, PlayerAsked wh
 
 // "You must trade in round lots" / "of ten shares.", then 2 seconds.
 void roundLotWarning(Game& game);
+// A share count of -10 or less would book a trade of the other direction.  Such a count gets
+// "Give 10 shares or more, or" / "-1 to -9 for all you can." (the refusal's colours and 2
+// seconds), and true; any other count false, with nothing shown.
+bool refusedNegativeCount(Game& game, double count);
 
 }  // namespace bourse::trading

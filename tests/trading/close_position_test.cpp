@@ -11,6 +11,7 @@ namespace {
 using test::TradingGame;
 
 constexpr char kOddLot[] = "You must trade in round lots";
+constexpr char kNegativeCount[] = "Give 10 shares or more, or";
 constexpr char kTooManyLong[] = "You do not have that many";
 constexpr char kTooManyShort[] = "You are not short that many";
 constexpr char kNoCash[] = "cash for that!";
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaleCase{"15 need not be a round lot", 100, 0, "15", 85, 5750, 0, nullptr},
         SaleCase{"5 is an odd lot", 100, 0, "5", 100, 5000, 0, kOddLot},
         SaleCase{"12.5 would leave a fraction of a share", 100, 0, "12.5", 100, 5000, 0, kOddLot},
-        SaleCase{"-10 is refused like an odd lot", 100, 0, "-10", 100, 5000, 0, kOddLot},
+        SaleCase{"-10 is refused as a count below -9", 100, 0, "-10", 100, 5000, 0, kNegativeCount},
         SaleCase{"more than held", 100, 0, "110", 100, 5000, 0, kTooManyLong},
         SaleCase{"a stock held short cannot be sold", -100, 0, "10", -100, 5000, 0, kTooManyLong}));
 
@@ -229,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuyBackCase{"5 is an odd lot", 100, 2000, 0, 30, 5000, "5", -100, 5000, kOddLot},
         BuyBackCase{"12.5 would leave a fraction of a share", 100, 2000, 0, 30, 5000, "12.5", -100,
                     5000, kOddLot},
-        BuyBackCase{"-10 is refused like an odd lot", 100, 2000, 0, 30, 5000, "-10", -100, 5000,
-                    kOddLot},
+        BuyBackCase{"-10 is refused as a count below -9", 100, 2000, 0, 30, 5000, "-10", -100, 5000,
+                    kNegativeCount},
         BuyBackCase{"more than short", 100, 2000, 0, 30, 5000, "110", -100, 5000, kTooManyShort},
         // Cash below minus the value of the position: the most round lots that cash and
         // credit pay for.
