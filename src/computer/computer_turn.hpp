@@ -1,6 +1,6 @@
-// The working values of one computer turn and the pieces its strategies share: the trades and
-// their bookings, the "Still thinking...." line and the cursor walk of the searches.  Internal to
-// the computer room.
+// The working values of one computer turn and the pieces its strategies share: the trades
+// (booked through the ledger) and their messages, the "Still thinking...." line and the cursor
+// walk of the searches.  Internal to the computer room.
 #pragma once
 
 #include <cstdint>

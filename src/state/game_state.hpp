@@ -1,6 +1,8 @@
 // Everything the game knows: the stocks, the yearly history, the funds, the players and their
-// holdings.  A plain record; every room reads and writes the fields it needs.  Every field
-// starts at zero (texts empty); set-up gives the starting figures.
+// holdings.  A plain record; every room reads the fields it needs.  The books (cash, holdings,
+// average prices, margin debt, short credit) are written only by the ledger, and the net asset
+// values and short power only by the valuation (both in state.hpp).  Every field starts at zero
+// (texts empty); set-up gives the starting figures.
 #pragma once
 
 #include <concepts>

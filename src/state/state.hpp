@@ -1,5 +1,12 @@
-// The state room: the game's one record (GameState) and the rules that read or keep its books
-// without drawing anything.  Every other room reaches the figures through here.
+// The state room, below every other: the game's one record (GameState, game_state.hpp) and the
+// rules that read it or keep its books without drawing anything or drawing a random number.
+//
+//   the redraw flag   what redrawFlag means, in named calls
+//   the player kinds  the computer player, the fund investors and their funds
+//   the valuation     net asset values and short power (valuation.cpp)
+//   the ledger        every booking of cash, holdings, margin debt and short credit (ledger.cpp)
+//
+// Every room includes it through game.hpp.
 #pragma once
 
 #include "state/game_state.hpp"
@@ -25,7 +32,7 @@ inline void clearRedrawFlag(GameState& state) {
   state.redrawFlag = 0;
 }
 
-// --- The player kinds ---
+// --- The player kinds (player_kinds.cpp) ---
 
 // The computer player: the last player, with a level other than 0 (a negative level typed at
 // the set-up counts too).  False for a number outside 1 to 6.
@@ -42,7 +49,7 @@ inline bool isAutomaticPlayer(const GameState& state, int player) {
   return isComputerPlayer(state, player) || isFundInvestor(state, player);
 }
 
-// --- The valuation ---
+// --- The valuation (valuation.cpp) ---
 
 // Recomputes netAssetValue and shortPower of players 1 to playerCount from their cash, shares,
 // margin debt and short credit at today's prices; changes nothing else.  The figures are
@@ -50,7 +57,7 @@ inline bool isAutomaticPlayer(const GameState& state, int player) {
 // fresh: the portfolio's summary, the winner).
 void updateNetAssets(GameState& state);
 
-// --- The ledger ---
+// --- The ledger (ledger.cpp) ---
 //
 // The one writer of the books: cash, shares, average prices, margin debt and short credit change
 // only through these bookings.  Each works on the state alone, draws nothing and draws no random

@@ -1,5 +1,6 @@
-// Small pieces the trading dialogues share: line placement in the message window, the whole
-// number of an entry, and the stock table with a player's holdings marked.
+// The pieces the trading dialogues share, inside the trading room: the stock and share count
+// questions, the trade report, the refusals, and the stock table with a player's holdings
+// marked.  The player question is public (trading.hpp).
 #pragma once
 
 #include <cmath>
@@ -22,6 +23,14 @@ inline int wholeNumber(double entry) {
 // A two-line refusal on a cleared message window, in 15 on 4: the first line on row 6 and the
 // second on row 8, both at the given column; 2 seconds, then colour 7 on 1.
 void showRefusal(Game& game, int column, std::string_view firstLine, std::string_view secondLine);
+// "You must trade in round lots" / "of ten shares.", then 2 seconds.
+void roundLotWarning(Game& game);
+// A share count of -10 or less would book a trade of the other direction.  Such a count gets
+// "Give 10 shares or more, or" / "-1 to -9 for all you can." (the refusal's colours and 2
+// seconds), and true; any other count false, with nothing shown.
+bool refusedNegativeCount(Game& game, double count);
+// One of nine retorts in the automatic player's voice (one draw), then a wait.
+void refuseAutomaticPlayer(Game& game);
 
 // The stock question of every trade, from the current row: "Which stock # do you want" at
 // column 48, an empty line, and the prompt at column 48.  Returns the entry as typed (single

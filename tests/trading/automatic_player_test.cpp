@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "trading/trading.hpp"
+#include "trading/dialogue.hpp"
 #include "trading_game.hpp"
 
 namespace bourse {
