@@ -6,7 +6,8 @@
 
 #include "console/lines.hpp"
 #include "console/numbers.hpp"
-#include "yearend/funds.hpp"
+#include "setup/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::setup {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {

@@ -1,4 +1,4 @@
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // key, and the player question the analyst's office asks too.  Every booking goes through the
 // ledger (state.hpp) and is told to the game's listener (noteBooked) once it is complete; every
 // figure shown is valued first (updateNetAssets).  The dialogues' shared pieces are in
-// dialogue.hpp, inside this room.
+// internal.hpp, which no other room includes.
 #pragma once
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading_game.hpp"
 
 namespace bourse {

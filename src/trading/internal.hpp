@@ -1,4 +1,4 @@
-// The pieces the trading dialogues share, inside the trading room: the stock and share count
+// Internal to the trading room: the pieces its dialogues share: the stock and share count
 // questions, the trade report, the refusals, and the stock table with a player's holdings
 // marked.  The player question is public (trading.hpp).
 #pragma once
