@@ -1,8 +1,7 @@
-#include "trading/internal.hpp"
-
 #include <string>
 
 #include "screen/screen.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
