@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "console/console.hpp"
-#include "state/game_state.hpp"
+#include "state/state.hpp"
 
 namespace bourse {
 

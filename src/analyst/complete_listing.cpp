@@ -64,8 +64,9 @@ void showCompleteListing(Game& game, int player) {
   screen::drawKeyBar(game);
   screen::drawMessageWindow(game);
   // The listing is paid whatever the cash: it may leave the player in debt.
-  state.cash[player] = state.cash[player] - 250;
+  ledger::chargeFee(state, player, 250);
   noteBooked(game);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   explainTerms(console);
 

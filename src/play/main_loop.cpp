@@ -68,7 +68,7 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
       for (int key : switched) game.console.keyTrapOff(key);
       if (action) action(game);
       for (int key : switched) game.console.keyTrapOn(key);
-      game.state.redrawFlag = 9;
+      requestRedraw(game.state);
     });
     game.console.keyTrapOn(entry.key);
   }
@@ -77,6 +77,7 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
 void mainLoop(Game& game) {
   Console& console = game.console;
   for (;;) {
+    updateNetAssets(game.state);
     screen::drawMainScreen(game);
     // Any key ends the wait and is thrown away; an action key's handler runs between two polls
     // and asks for the redraw through the flag.  The wait comes before each poll: it takes one
@@ -84,10 +85,10 @@ void mainLoop(Game& game) {
     // instead of being thrown away here, and after the handler no further key is read.
     for (;;) {
       console.waitForInput();
-      if (game.state.redrawFlag == 9) break;
+      if (redrawRequested(game.state)) break;
       if (!console.pollKey().empty()) break;
     }
-    game.state.redrawFlag = 0;
+    clearRedrawFlag(game.state);
   }
 }
 

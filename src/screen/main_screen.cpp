@@ -43,11 +43,9 @@ void drawMessageWindow(Game& game) {
 
 void drawAssetsBox(Game& game) {
   Console& console = game.console;
-  GameState& state = game.state;
+  const GameState& state = game.state;
   console.setColor(15, 4);
   drawFrame(console, 25, 45, 34, 17);
-
-  updateNetAssets(game);
 
   // The two heading words are written over by "Cash" and "Short", giving "Name/Cash" and
   // "Assets/Short" in two colours.
@@ -76,30 +74,6 @@ void drawAssetsBox(Game& game) {
   }
   // Back onto the row of the last entry.
   console.locate(console.cursorRow() - 1);
-}
-
-void updateNetAssets(Game& game) {
-  GameState& state = game.state;
-  for (int p = 1; p <= state.playerCount; ++p) {
-    // The running sums are single precision: every addition is rounded to single as it is
-    // stored, so a large portfolio loses its small change here just as the figures always have.
-    float longValue = 0;
-    float shortValue = 0;
-    for (int s = 1; s <= kStockCount; ++s) {
-      const double held = state.shares(s, p);
-      if (held > 0) {
-        longValue = toSingle(longValue + held * state.price(s));
-      } else if (held < 0) {
-        shortValue = toSingle(shortValue + held * state.price(s));
-      }
-      // Margin debt outlives the shares it bought: it is owed whether or not any are left.
-      longValue = toSingle(longValue - state.marginDebt(s, p));
-    }
-    state.netAssetValue[p] =
-        state.cash[p] + double{longValue} + state.shortCredit[p] + double{shortValue};
-    state.shortPower[p] =
-        double{longValue} + double{shortValue} + state.cash[p] - state.shortCredit[p];
-  }
 }
 
 namespace {

@@ -205,11 +205,7 @@ void newGameSetup(Game& game) {
   askWildness(game);
   askSalary(game);
 
-  for (int p = 1; p <= state.playerCount; ++p) {
-    state.cash[p] = kStartingMoney;
-    state.netAssetValue[p] = kStartingMoney;
-    state.shortPower[p] = kStartingMoney;
-  }
+  for (int p = 1; p <= state.playerCount; ++p) ledger::openAccount(state, p, kStartingMoney);
 }
 
 }  // namespace bourse::setup

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
@@ -99,14 +99,9 @@ void showPortfolio(Game& game) {
   screen::drawMessageWindow(game);
   console.setColor(7);
   console.locate(3, 49);
-  console.printText("Which Player # wants to", true);
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("see his portfolio", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
-  const int player = wholeNumber(entry);
+  const std::optional<int> chosen = askPlayer(game, "see his portfolio", PlayerAsked::Anyone);
+  if (!chosen) return;
+  const int player = *chosen;
 
   startPage(game, player, kPurchasedHeading);
   bool anyShort = false;
@@ -172,7 +167,7 @@ void showPortfolio(Game& game) {
   // The summary stands below a listing that ends on row 33 or above, and on a page of its own
   // after a longer one.
   if (console.cursorRow() > kLastSummaryRow) turnPage(game, player, nullptr);
-  screen::updateNetAssets(game);
+  updateNetAssets(game.state);
   emptyLine(console);
   summaryLine(console, "Cash on hand     (+)", state.cash[player]);
   summaryLine(console, "Purchased assets (+)", purchasedAssets);

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {

@@ -415,7 +415,7 @@ void announceCompanyEvents(Game& game) {
     console.pause(2);
   }
   console.pause(16);
-  game.state.redrawFlag = 0;
+  clearRedrawFlag(game.state);
   screen::blankLeftPanel(game);
 }
 

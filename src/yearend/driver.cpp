@@ -69,7 +69,7 @@ void runYearEnd(Game& game) {
   c.dropTypedAhead();
   c.waitKey();
 
-  s.redrawFlag = 9;
+  requestRedraw(s);
   screen::blankLeftPanel(game);
 
   checkEndOfGame(game);
@@ -127,15 +127,10 @@ void payDividendsSalariesInterest(Game& game) {
 
   const double lastRate = s.interestRate[s.year - 1];
   for (int p = 1; p <= s.playerCount; ++p) {
-    // Cash earns, and a debt costs, two thirds of last year's rate.
-    s.cash[p] = s.cash[p] + s.cash[p] * (lastRate * static_cast<double>(kCashInterestShare)) / 100;
-    for (int stock = 1; stock <= kStockCount; ++stock) {
-      // A short position pays the dividend; margin debt costs last year's full rate.
-      s.cash[p] = s.cash[p] + static_cast<double>(s.dividend(stock)) * s.shares(stock, p);
-      s.cash[p] = s.cash[p] - s.marginDebt(stock, p) * (lastRate / 100);
-    }
-    if (s.salary > 0) s.cash[p] = s.cash[p] + s.salary;
-    screen::updateNetAssets(game);
+    // Cash earns, and a debt costs, two thirds of last year's rate; a short position pays the
+    // dividend; margin debt costs last year's full rate.
+    ledger::payYearIncome(s, p, lastRate, kCashInterestShare);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     c.pause(2.5 / s.playerCount);
   }

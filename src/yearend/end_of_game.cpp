@@ -43,11 +43,12 @@ void returnToPlayScreen(Game& game) {
   screen::blankLeftPanel(game);
 }
 
-// The quit confirmation, when it is declined, sets redrawFlag to 9 (F8 can be pressed at any of
-// the end-of-game waits).  So each wait starts with the flag at 0, and finds it at 9 afterwards
-// exactly when the confirmation has been shown over it and its screen has to be shown again.
+// The quit confirmation, when it is declined, asks for a redraw (F8 can be pressed at any of the
+// end-of-game waits).  So each wait starts with the flag cleared, and finds the redraw asked for
+// afterwards exactly when the confirmation has been shown over it and its screen has to be shown
+// again.
 bool quitWasDeclinedDuring(const GameState& state) {
-  return state.redrawFlag == 9;
+  return redrawRequested(state);
 }
 
 // The player with the highest net asset value; a tie goes to the lower number.  Both sides of
@@ -104,7 +105,7 @@ double askForExtension(Game& game) {
     console.printNumber(60 - state.gameYears, true);
     console.printText("", true);
     console.printText("    or enter 0 to really quit.");
-    state.redrawFlag = 0;
+    clearRedrawFlag(state);
     console.dropTypedAhead();
     const double years = console.inputNumber("", Precision::Single);
     if (quitWasDeclinedDuring(state)) continue;
@@ -125,11 +126,11 @@ void checkEndOfGame(Game& game) {
   if (state.year <= state.gameYears) return;
 
   // The last settlement may have charged a fine since the box was last drawn.
-  screen::updateNetAssets(game);
+  updateNetAssets(game.state);
   const std::string winner = state.playerName[chooseWinner(state)];
   for (;;) {
     announceWinner(game, winner);
-    state.redrawFlag = 0;
+    clearRedrawFlag(state);
     console.dropTypedAhead();
     // Waiting before each poll takes one key at a time: a key typed behind F8 answers the
     // confirmation instead of ending this wait.
@@ -140,13 +141,13 @@ void checkEndOfGame(Game& game) {
     }
     if (!key.empty()) break;
   }
-  state.redrawFlag = 9;
+  requestRedraw(state);
 
   // The game may have been set shorter than the year reached (0 years); counting the offer from
   // the year being played keeps every extension within the 61 years the tables hold.
   state.gameYears = static_cast<std::int16_t>(state.year - 1);
   const double years = askForExtension(game);
-  state.redrawFlag = 9;
+  requestRedraw(state);
   if (years == 0) throw ProgramExit{};
   state.gameYears = toInt16(state.gameYears + years);
   returnToPlayScreen(game);
@@ -165,7 +166,7 @@ void confirmQuit(Game& game) {
   openTitlePage(console, 7, "Do you really want to quit?");
   for (;;) {
     const std::string key = console.waitKey();
-    game.state.redrawFlag = 9;
+    requestRedraw(game.state);
     if (key == "Y" || key == "y") throw ProgramExit{};
     if (key == "N" || key == "n") break;
   }

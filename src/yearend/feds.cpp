@@ -116,7 +116,7 @@ void fedsInvestigation(Game& game, int player) {
   c.printText("You are fined", true);
   c.locate(13, 50);
   c.printUsing("$################,", {fine}, true);
-  s.cash[player] = s.cash[player] - fine;
+  ledger::chargeFee(s, player, fine);
   c.dropTypedAhead();
   c.pause(4);
 
@@ -138,32 +138,11 @@ void fedsInvestigation(Game& game, int player) {
     s.suspension[player] = std::max(s.suspension[player], sentence);
     lineAt(c, 48, "We are closing all your");
     lineAt(c, 50, "positions immediately!");
-    closeAllPositions(game, player);
+    ledger::closeAll(s, player);
     c.dropTypedAhead();
     c.pause(5);
   }
   c.pause(4);
-}
-
-void closeAllPositions(Game& game, int player) {
-  GameState& s = game.state;
-  for (int stock = 1; stock <= kStockCount; ++stock) {
-    const double held = s.shares(stock, player);
-    if (held > 0) {
-      s.cash[player] = s.cash[player] + held * s.price(stock);
-      s.cash[player] = s.cash[player] - s.marginDebt(stock, player);
-      s.marginDebt(stock, player) = 0;
-      s.shares(stock, player) = 0;
-      s.averagePrice(stock, player) = 0;
-    } else if (held < 0) {
-      s.cash[player] = s.cash[player] - s.price(stock) * std::fabs(held);
-      s.cash[player] = s.cash[player] + s.positionShortCredit(stock, player);
-      s.shares(stock, player) = 0;
-      s.positionShortCredit(stock, player) = 0;
-      s.averagePrice(stock, player) = 0;
-      s.shortCredit[player] = 0;
-    }
-  }
 }
 
 }  // namespace bourse::yearend

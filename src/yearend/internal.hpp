@@ -90,12 +90,8 @@ void coverMarginCall(Game& game, int player);
 // draw); then one draw for the evidence; an indictment draws its charge, its verdict text and
 // the verdict; a guilty player draws his fine (taken from cash, at most the whole debt) and
 // whether he is barred; a ban draws its years, sets suspension to the longer of the old and the
-// new sentence (100 for life) and closes all his positions.  All on alert windows with pauses.
+// new sentence (100 for life) and closes all his positions (ledger::closeAll).  All on alert
+// windows with pauses.
 void fedsInvestigation(Game& game, int player);
-// Every long holding of the player sold at the price (its margin debt repaid), every short
-// bought back at the price with its held credit returned: cash, and shares, averagePrice,
-// marginDebt and positionShortCredit at 0; shortCredit at 0 once a short was bought back.  No
-// draws; draws nothing.
-void closeAllPositions(Game& game, int player);
 
 }  // namespace bourse::yearend

@@ -84,7 +84,7 @@ void runPass(Game& game, float level, float marketChange, bool& hurried) {
   }
   valueFunds(game);
   showChangeReport(game);
-  screen::updateNetAssets(game);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
 }
 

@@ -33,10 +33,6 @@ void centredName(Game& game, int player) {
   lineAt(game.console, static_cast<int>(column), name);
 }
 
-bool isComputerPlayer(const GameState& s, int player) {
-  return player == s.playerCount && s.computerLevel[s.playerCount] > 0;
-}
-
 // Owners of a company at 0 lose what they paid; a margin loan on it is still repaid from cash.
 void chargeBankruptcy(Game& game, int stock) {
   GameState& s = game.state;
@@ -60,11 +56,9 @@ void chargeBankruptcy(Game& game, int stock) {
     c.setColor(15);
     c.printUsing("$#############,.", {s.shares(stock, p) * s.averagePrice(stock, p)}, true);
     c.setColor(7);
-    s.shares(stock, p) = 0;
-    s.averagePrice(stock, p) = 0;
-    s.cash[p] = s.cash[p] - s.marginDebt(stock, p);
-    s.marginDebt(stock, p) = 0;
+    ledger::writeOffBankruptHolding(s, p, stock);
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   c.dropTypedAhead();
   c.pause(9);
@@ -97,12 +91,9 @@ void payShortProfits(Game& game, int stock) {
     c.printUsing("     $#############,.",
                  {std::fabs(s.shares(stock, p)) * s.averagePrice(stock, p)}, true);
     c.setColor(7);
-    s.shares(stock, p) = 0;
-    s.averagePrice(stock, p) = 0;
-    s.cash[p] = s.cash[p] + s.positionShortCredit(stock, p);
-    s.shortCredit[p] = s.shortCredit[p] - s.positionShortCredit(stock, p);
-    s.positionShortCredit(stock, p) = 0;
+    ledger::keepShortProceeds(s, p, stock);
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   c.dropTypedAhead();
   c.pause(9);
@@ -140,10 +131,10 @@ void testLongMarginCall(Game& game, int stock, int player) {
   c.setColor(0);
   lineAt(c, 49, "The system's slow today....");
   c.setColor(7);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
 
-  s.cash[player] = s.cash[player] - amount;
-  s.marginDebt(stock, player) = s.marginDebt(stock, player) - amount;
+  ledger::payMargin(s, player, stock, amount);
   coverMarginCall(game, player);
 }
 
@@ -178,9 +169,7 @@ void testShortMarginCall(Game& game, int stock, int player) {
   c.dropTypedAhead();
   c.pause(9);
 
-  s.cash[player] = s.cash[player] - amount;
-  s.positionShortCredit(stock, player) = s.positionShortCredit(stock, player) + amount;
-  s.shortCredit[player] = s.shortCredit[player] + amount;
+  ledger::chargeShortCall(s, player, stock, amount);
   coverMarginCall(game, player);
 }
 
@@ -255,6 +244,7 @@ void coverMarginCall(Game& game, int player) {
     c.locate(14, 49);
     c.printText("You had enough cash to cover", true);
     lineAt(c, 47, "the margin call.");
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     c.dropTypedAhead();
     c.pause(3.5);
@@ -266,6 +256,7 @@ void coverMarginCall(Game& game, int player) {
     const int row = c.cursorRow();
     const int foreground = c.foreground();
     const int background = c.background();
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     c.locate(row, 1);
     c.setColor(foreground, background);
@@ -281,13 +272,15 @@ void coverMarginCall(Game& game, int player) {
     c.pause(4.5);
     // The forced sale: the player is handed over, not asked for.  The flag still carries the
     // player's number while the sale runs, as it always has.
-    s.redrawFlag = static_cast<std::int16_t>(player);
-    if (isComputerPlayer(s, player)) {
+    markForcedSale(s, player);
+    // Only a computer of a positive level closes by its own rules here; one set to a negative
+    // level is sent to the dialogue, which turns the computer away, as it always has been.
+    if (isComputerPlayer(s, player) && s.computerLevel[player] > 0) {
       computer::computerClosePositions(game);
     } else {
       trading::closePosition(game, player);
     }
-    s.redrawFlag = 0;
+    clearRedrawFlag(s);
     s.fundCallMark[player] = kFundCallMarked;
   }
 }

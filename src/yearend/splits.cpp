@@ -63,8 +63,7 @@ void splitOnce(Game& game, int stock, float test, int& splitCount) {
     state.priceHistory(stock, y) = halved(state.priceHistory(stock, y));
   }
   for (int p = 1; p <= state.playerCount; ++p) {
-    state.shares(stock, p) = state.shares(stock, p) * 2;
-    state.averagePrice(stock, p) = state.averagePrice(stock, p) / 2;
+    ledger::splitHolding(state, p, stock);
     payFundStockDividends(game, p, stock);
   }
 
@@ -126,17 +125,14 @@ void payFundStockDividends(Game& game, int player, int stock) {
       console.printText(state.stockName[f] + ".", true);
 
       // A holder short of the fund pays the dividend.
-      state.cash[player] =
-          state.cash[player] + holding * state.price(stock) * state.fundFactor[f] * kDividendShare;
-      state.averagePrice(f, player) =
-          (holding * state.price(f) - state.price(stock) * static_cast<double>(kDividendShare)) /
-          holding;
+      ledger::payFundStockDividend(state, player, f, stock, kDividendShare);
 
       // The fund is re-anchored at its price after the split.
       const int row = console.cursorRow();
       valueFunds(game);
       state.fundScaledPrice[f] = toSingle(state.price(f) * 5.0);
       rebaseFunds(game);
+      updateNetAssets(game.state);
       screen::drawAssetsBox(game);
       console.locate(row);
     }

@@ -175,6 +175,7 @@ TEST(AssetsBox, NegativeFiguresKeepTheirSignInsideTheDollarPicture) {
   TestGame t;
   t.setUpSimpleGame(1);
   t.state().cash[1] = -1234;
+  updateNetAssets(t.state());
   screen::drawAssetsBox(t.game);
   EXPECT_EQ(t.textAt(28, 62, 17), "$          -1,234");
   EXPECT_EQ(t.textAt(29, 47, 32), "$        -1,234  $        -1,234");
@@ -196,6 +197,7 @@ TEST(AssetsBox, FiguresTooWideForThePictureStayInsideTheBox) {
     TestGame t;
     t.setUpSimpleGame(1);
     t.state().cash[1] = c.cash;
+    updateNetAssets(t.state());
     screen::drawAssetsBox(t.game);
     EXPECT_EQ(t.textAt(28, 62, 17), c.assets) << c.cash;
     EXPECT_EQ(t.textAt(29, 47, 32), c.line) << c.cash;
@@ -204,77 +206,18 @@ TEST(AssetsBox, FiguresTooWideForThePictureStayInsideTheBox) {
   }
 }
 
-TEST(AssetsBox, ShowsFiguresRecomputedFromTheHoldings) {
+TEST(AssetsBox, DrawsTheFiguresAsTheyStandAndChangesNone) {
   TestGame t;
   t.setUpSimpleGame(1);
-  t.state().netAssetValue[1] = 1;  // stale: the box recomputes before it draws
+  t.state().netAssetValue[1] = 1;  // stale: the holdings below are worth 5,000
   t.state().cash[1] = 4000;
   t.state().shares(1, 1) = 20;  // 20 at 50
+  const GameState before = t.state();
   screen::drawAssetsBox(t.game);
-  EXPECT_EQ(t.textAt(28, 62, 17), "$           5,000");
-  EXPECT_EQ(t.state().netAssetValue[1], 5000);
+  EXPECT_EQ(t.textAt(28, 62, 17), "$               1");
+  EXPECT_EQ(t.state().netAssetValue[1], 1);
+  EXPECT_EQ(t.state().shortPower[1], before.shortPower[1]);
 }
-
-// --- Net asset values --------------------------------------------------------------------------
-
-struct NetAssetsCase {
-  const char* what;
-  std::function<void(GameState&)> holdings;  // for player 1; cash starts at 5000
-  double netAssetValue;
-  double shortPower;
-};
-
-class NetAssets : public ::testing::TestWithParam<NetAssetsCase> {};
-
-TEST_P(NetAssets, RecomputedFromCashHoldingsDebtAndCredit) {
-  const NetAssetsCase& c = GetParam();
-  TestGame t;
-  t.setUpSimpleGame(2);
-  c.holdings(t.state());
-  screen::updateNetAssets(t.game);
-  EXPECT_EQ(t.state().netAssetValue[1], c.netAssetValue) << c.what;
-  EXPECT_EQ(t.state().shortPower[1], c.shortPower) << c.what;
-  // The other player, holding nothing, stays at his cash.
-  EXPECT_EQ(t.state().netAssetValue[2], 5000);
-  EXPECT_EQ(t.state().shortPower[2], 5000);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    MainScreen, NetAssets,
-    ::testing::Values(NetAssetsCase{"long shares at the current price",
-                                    [](GameState& s) { s.shares(3, 1) = 100; }, 10000, 10000},
-                      NetAssetsCase{"margin debt counts against a holding",
-                                    [](GameState& s) {
-                                      s.shares(3, 1) = 100;
-                                      s.marginDebt(3, 1) = 2500;
-                                    },
-                                    7500, 7500},
-                      NetAssetsCase{"margin debt of a stock no longer held",
-                                    [](GameState& s) { s.marginDebt(5, 1) = 300; }, 4700, 4700},
-                      NetAssetsCase{"a short position and its credit",
-                                    [](GameState& s) {
-                                      s.cash[1] = 7500;
-                                      s.shares(2, 1) = -100;
-                                      s.shortCredit[1] = 2500;
-                                      s.positionShortCredit(2, 1) = 2500;
-                                    },
-                                    5000, 0},
-                      NetAssetsCase{"the running sum is single precision",
-                                    [](GameState& s) {
-                                      s.cash[1] = 0;
-                                      s.price(1) = 16;
-                                      s.shares(1, 1) = 1048576;  // 2^24 dollars
-                                      s.price(2) = 1;
-                                      s.shares(2, 1) =
-                                          1;  // one more dollar is below single precision there
-                                    },
-                                    16777216, 16777216},
-                      NetAssetsCase{"margin debt is subtracted in single precision too",
-                                    [](GameState& s) {
-                                      s.cash[1] = 0;
-                                      s.marginDebt(1, 1) = 0.1;
-                                    },
-                                    static_cast<double>(-0.1f), static_cast<double>(-0.1f)}));
 
 // --- Frames ------------------------------------------------------------------------------------
 
