@@ -16,7 +16,7 @@ cat >"$work/run.sh" <<EOF
 trap : INT TERM
 [ "\$1" = hangup ] || trap : HUP
 stty -a > "$work/before.\$1"
-sh -c 'echo \$\$ > "\$1"; exec "\$2" 1' sh "$work/pid.\$1" "$build/bourse-seeded"
+XDG_STATE_HOME="$work/state.\$1" sh -c 'echo \$\$ > "\$1"; exec "\$2" 1' sh "$work/pid.\$1" "$build/bourse-seeded"
 echo \$? > "$work/status.\$1"
 stty -a > "$work/after.\$1"
 echo "ENDED \$1"

@@ -72,19 +72,22 @@ process_gone() { ! kill -0 "$1" 2>/dev/null; }
 # prompt is "READY$ ".  Extra arguments are environment settings for that shell (LANG, TERM...).
 start_shell() {
   tm new-session -d -s t -x 80 -y 43 \
-    "env -i HOME=$work HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $* bash --norc --noprofile -i" ||
+    "env -i HOME=$work XDG_STATE_HOME=$work/state HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $* bash --norc --noprofile -i" ||
     fail "tmux did not start"
   tm send-keys -t "$pane" "PS1='READY\$ '" Enter
   wait_for 'READY$' || fail "no shell prompt"
 }
 
 # Runs the seeded game in the shell; its process id lands in $work/pid.  Extra arguments go in
-# front of the program (environment settings, for instance).
+# front of the program (environment settings, for instance).  Each run saves its game in a
+# folder of its own under $work, so that no run finds another's saved game; a test that means
+# to find one again sets state_home to the folder to use.
 run_game() {
   local seed=$1
   shift
+  local home=${state_home:-$(mktemp -d "$work/state.XXXXXX")}
   rm -f "$work/pid"
-  tm send-keys -t "$pane" "clear; $* sh -c 'echo \$\$ > $work/pid; exec $build/bourse-seeded $seed'" Enter
+  tm send-keys -t "$pane" "clear; XDG_STATE_HOME=$home $* sh -c 'echo \$\$ > $work/pid; exec $build/bourse-seeded $seed'" Enter
   poll 50 test -s "$work/pid" || fail "the game did not start"
 }
 game_pid() { cat "$work/pid"; }
