@@ -17,8 +17,9 @@ constexpr const char* kLockFile = "game.lock";
 // Names tried for a file kept aside: game.json.unreadable, then .2, .3 and so on.
 constexpr int kMostKeptAside = 1000;
 
-std::string because(const char* what, FileError error) {
-  return std::string(what) + ": " + std::strerror(error);
+// Why a save failed, as the player is told it: the system's own words.
+std::string because(FileError error) {
+  return std::strerror(error);
 }
 
 }  // namespace
@@ -36,13 +37,13 @@ SaveFolder::SaveFolder(Files& files, std::string folder)
 
 SaveFolder::Access SaveFolder::open() {
   if (const FileError error = files_.makeFolders(folder_); error != 0) {
-    problem_ = because("no folder", error);
+    problem_ = because(error);
     return Access::Unusable;
   }
   const FileError error = files_.lock(path(kLockFile));
   if (error == EWOULDBLOCK) return Access::Busy;
   if (error != 0) {
-    problem_ = because("no lock", error);
+    problem_ = because(error);
     return Access::Unusable;
   }
   return Access::Own;
@@ -75,7 +76,7 @@ SaveFolder::Waiting SaveFolder::load() {
       waiting.problem = "the file is too large";
       break;
     case Kind::Failed:
-      waiting.problem = because("unreadable", contents.error);
+      waiting.problem = std::string("unreadable: ") + because(contents.error);
       break;
   }
   waiting.kind = Waiting::Kind::Unreadable;
@@ -120,7 +121,7 @@ std::optional<std::string> SaveFolder::keepBackup() {
     // until the new save is written there is only the backup.
     error = files_.rename(path(kGameFile), path(kBackupFile));
   }
-  if (error != 0) return because("cannot keep the backup", error);
+  if (error != 0) return because(error);
   return std::nullopt;
 }
 
@@ -130,29 +131,19 @@ std::optional<std::string> SaveFolder::writeAtomically(const std::string& text) 
   files_.remove(fresh);
   int handle = -1;
   if (const FileError error = files_.create(fresh, handle); error != 0) {
-    return because("cannot write", error);
+    return because(error);
   }
   FileError error = files_.write(handle, text);
-  const char* step = "cannot write";
-  if (error == 0) {
-    error = files_.sync(handle);
-    step = "cannot sync";
-  }
+  if (error == 0) error = files_.sync(handle);
   const FileError closed = files_.close(handle);
-  if (error == 0 && closed != 0) {
-    error = closed;
-    step = "cannot write";
-  }
-  if (error == 0) {
-    error = files_.rename(fresh, path(kGameFile));
-    step = "cannot replace the save";
-  }
+  if (error == 0) error = closed;
+  if (error == 0) error = files_.rename(fresh, path(kGameFile));
   if (error != 0) {
     files_.remove(fresh);
-    return because(step, error);
+    return because(error);
   }
   if (const FileError synced = files_.syncFolder(folder_); synced != 0) {
-    return because("cannot sync the folder", synced);
+    return because(synced);
   }
   return std::nullopt;
 }

@@ -384,7 +384,6 @@ ReadOutcome readSave(std::string_view text) {
     if (!version.is_number_integer() || version.get<std::int64_t>() != kFormatVersion) {
       throw Refusal("saved by another version of Bourse");
     }
-    if (document.size() != 4) throw Refusal("unknown entries in the save");
 
     const Json& random = member(document, "random");
     if (!random.is_number_unsigned() || random.get<std::uint64_t>() > 0xFFFFFFu) {
@@ -393,6 +392,7 @@ ReadOutcome readSave(std::string_view text) {
 
     const Json& fields = member(document, "state");
     if (!fields.is_object()) throw Refusal("state is not an object");
+    if (document.size() != 4) throw Refusal("unknown entries in the save");
     auto game = std::make_optional<SavedGame>();
     game->randomState = static_cast<std::uint32_t>(random.get<std::uint64_t>());
     std::size_t count = 0;
