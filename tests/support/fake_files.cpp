@@ -151,6 +151,8 @@ FileError FakeFiles::syncFolder(const std::string&) {
 }
 
 FileError FakeFiles::lock(const std::string& path) {
+  // One FakeFiles stands for one program, whose games one after the other take the lock again.
+  if (held_.count(path) != 0) return 0;
   if (locks_.count(path) != 0) return EWOULDBLOCK;
   locks_.insert(path);
   held_.insert(path);

@@ -21,6 +21,7 @@ struct Crash {};
 class FakeFiles : public play::save::Files {
  public:
   // The locks held, shared by every FakeFiles that stands for a program on the same machine.
+  // A lock this program already holds is taken again at once.
   using LockTable = std::set<std::string>;
   explicit FakeFiles(LockTable& locks) : locks_(locks) {}
   FakeFiles(const FakeFiles&) = delete;
