@@ -6,12 +6,15 @@
 // as an array from its first index (stocks from 1, years from 1, players from 1 over all six,
 // funds from 38), a matrix as an array of rows, each an array of columns (stockData: the 40
 // stocks, each its 65 columns; holdings: the 40 stocks, each the six players; fundComponent:
-// the five slots, each the funds 38 to 40).  Single-precision figures are written as the exact
-// double they convert to, so every figure reads back bit for bit.
+// the five slots, each the funds 38 to 40).  Numbers are written in the shortest form that reads
+// back to the same double; a single-precision figure as the exact double it converts to, so
+// every figure reads back bit for bit.
 #include "play/save/save_format.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -83,34 +86,65 @@ void visitFields(State& s, Visit&& visit) {
 }
 
 // --- Writing ----------------------------------------------------------------------------------
+// Written straight as text: building the document first would cost several times as much, and
+// the game saves at every main-screen wait.
 
-Json toJson(std::int16_t x) {
-  return x;
+void write(std::string& out, std::int16_t x) {
+  out += std::to_string(x);
 }
-Json toJson(float x) {
-  return static_cast<double>(x);
+void write(std::string& out, double x) {
+  // The shortest form that reads back to the same double.  A figure that is not finite, which
+  // no sound game holds, is written as null, which the reader refuses.
+  if (!std::isfinite(x)) {
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  out.append(buffer, result.ptr);
 }
-Json toJson(double x) {
-  return x;
+void write(std::string& out, float x) {
+  write(out, static_cast<double>(x));
 }
-Json toJson(const std::string& x) {
-  return x;
+void write(std::string& out, const std::string& text) {
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
 }
 template <typename T, int First, int Last>
-Json toJson(const Table<T, First, Last>& table) {
-  Json array = Json::array();
-  for (long i = First; i <= Last; ++i) array.push_back(toJson(table[i]));
-  return array;
+void write(std::string& out, const Table<T, First, Last>& table) {
+  out += '[';
+  for (long i = First; i <= Last; ++i) {
+    if (i != First) out += ',';
+    write(out, table[i]);
+  }
+  out += ']';
 }
 template <typename T, int First, int Last, int FirstColumn, int LastColumn>
-Json toJson(const Matrix<T, First, Last, FirstColumn, LastColumn>& matrix) {
-  Json rows = Json::array();
+void write(std::string& out, const Matrix<T, First, Last, FirstColumn, LastColumn>& matrix) {
+  out += '[';
   for (long i = First; i <= Last; ++i) {
-    Json row = Json::array();
-    for (long j = FirstColumn; j <= LastColumn; ++j) row.push_back(toJson(matrix(i, j)));
-    rows.push_back(std::move(row));
+    if (i != First) out += ',';
+    out += '[';
+    for (long j = FirstColumn; j <= LastColumn; ++j) {
+      if (j != FirstColumn) out += ',';
+      write(out, matrix(i, j));
+    }
+    out += ']';
   }
-  return rows;
+  out += ']';
 }
 
 // --- Reading: types and lengths ---------------------------------------------------------------
@@ -289,14 +323,24 @@ bool emptyPlayer(const GameState& s, int p) {
 }  // namespace
 
 std::string writeSave(const GameState& state, std::uint32_t randomState) {
-  Json fields = Json::object();
-  visitFields(state, [&](const char* name, const auto& field) { fields[name] = toJson(field); });
-  Json document = Json::object();
-  document["format"] = kFormatName;
-  document["version"] = kFormatVersion;
-  document["random"] = randomState & 0xFFFFFFu;
-  document["state"] = std::move(fields);
-  return document.dump() + "\n";
+  std::string out;
+  out.reserve(32 * 1024);
+  out += "{\"format\":";
+  write(out, std::string(kFormatName));
+  out += ",\"version\":" + std::to_string(kFormatVersion);
+  out += ",\"random\":" + std::to_string(randomState & 0xFFFFFFu);
+  out += ",\"state\":{";
+  bool first = true;
+  visitFields(state, [&](const char* name, const auto& field) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += name;
+    out += "\":";
+    write(out, field);
+  });
+  out += "}}\n";
+  return out;
 }
 
 std::string stateProblem(const GameState& s) {
