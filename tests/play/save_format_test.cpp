@@ -99,7 +99,12 @@ const std::vector<Mutation>& mutations() {
       {"a player count beyond 16 bits", [](Json& d) { field(d, "playerCount") = 70000; }},
       {"year 0", [](Json& d) { field(d, "year") = 0; }},
       {"year 62", [](Json& d) { field(d, "year") = 62; }},
-      {"a year past the years of play", [](Json& d) { field(d, "year") = 11; }},
+      {"a year two past the years of play", [](Json& d) { field(d, "year") = 12; }},
+      {"year 61",
+       [](Json& d) {
+         field(d, "gameYears") = 60;
+         field(d, "year") = 61;
+       }},
       {"61 years of play", [](Json& d) { field(d, "gameYears") = 61; }},
       {"negative years of play", [](Json& d) { field(d, "gameYears") = -1; }},
       {"the redraw flag naming a player", [](Json& d) { field(d, "redrawFlag") = 2; }},

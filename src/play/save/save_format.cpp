@@ -346,9 +346,11 @@ std::string writeSave(const GameState& state, std::uint32_t randomState) {
 std::string stateProblem(const GameState& s) {
   if (!within(s.playerCount, 1, kMaxPlayers)) return "the player count is out of range";
   if (!within(s.gameYears, 0, kHighestGameYears)) return "the years of play are out of range";
-  // The main screen never shows a year past the last one of play (a game set to 0 years
-  // shows year 1).
-  if (!within(s.year, 1, std::max<int>(s.gameYears, 1))) return "the year is out of range";
+  // The main screen shows at most the year after the last one of play (a game set to 0 years,
+  // or extended by less than half a year), and never year 61, whose year end would need a 62nd.
+  if (!within(s.year, 1, std::min(s.gameYears + 1, kHighestGameYears))) {
+    return "the year is out of range";
+  }
   if (s.redrawFlag != 0 && s.redrawFlag != 9) return "the redraw flag is out of range";
   if (s.computerWorkingLevel != 0) return "the computer's turn is under way";
   if (!(s.wildness >= 1)) return "the wildness is out of range";
