@@ -126,15 +126,12 @@ const std::vector<Mutation>& mutations() {
       {"a stock row too short", [](Json& d) { field(d, "stockData")[4].erase(64); }},
       {"an interest rate of 4%", [](Json& d) { field(d, "interestRate")[1] = 4; }},
       {"an interest rate of 21%", [](Json& d) { field(d, "interestRate")[0] = 21; }},
-      {"a market level of ten billion", [](Json& d) { field(d, "marketLevel")[0] = 1e10; }},
       {"a fund of company 0", [](Json& d) { field(d, "fundComponent")[0][0] = 0; }},
       {"a fund holding a fund", [](Json& d) { field(d, "fundComponent")[4][2] = 38; }},
-      {"a fund factor of ten billion", [](Json& d) { field(d, "fundFactor")[1] = 1e10; }},
       {"a name of 14 characters", [](Json& d) { field(d, "playerName")[0] = "Annabel Smiths"; }},
       {"a name with a control character", [](Json& d) { field(d, "playerName")[1] = "B\x1b[2Jb"; }},
       {"a name with a byte above 126", [](Json& d) { field(d, "playerName")[1] = "Bj\xc3\xb6rn"; }},
       {"a name as a number", [](Json& d) { field(d, "playerName")[1] = 7; }},
-      {"cash of ten million billion", [](Json& d) { field(d, "cash")[0] = 1e16; }},
       {"a debt count of 1.5", [](Json& d) { field(d, "debtCount")[0] = 1.5; }},
       {"a negative debt count", [](Json& d) { field(d, "debtCount")[0] = -1; }},
       {"a suspension of 101 years", [](Json& d) { field(d, "suspension")[1] = 101; }},
@@ -256,9 +253,18 @@ TEST(SaveFormatFuzz, RandomByteChangesGiveARefusalOrASoundGame) {
 }
 
 TEST(SaveFormatFuzz, HugeNumbersAreRefused) {
-  for (const char* number : {"1e400", "-1e400", "1e308", "123456789012345678901234567890",
-                             "-9223372036854775809", "18446744073709551616"}) {
-    for (const char* name : {"year", "cash", "salary"}) {
+  // Beyond a double, for every field; beyond the field's range, for a year and a salary (money
+  // has no limit but being finite: the game takes any amount typed).
+  const std::vector<std::pair<const char*, std::vector<const char*>>> cases = {
+      {"1e400", {"year", "cash", "salary", "wildness"}},
+      {"-1e400", {"year", "cash", "salary", "wildness"}},
+      {"1e308", {"year", "salary"}},
+      {"123456789012345678901234567890", {"year", "salary"}},
+      {"-9223372036854775809", {"year", "salary"}},
+      {"18446744073709551616", {"year", "salary"}},
+  };
+  for (const auto& [number, names] : cases) {
+    for (const char* name : names) {
       std::string text = sampleText();
       const std::string key = std::string("\"") + name + "\":";
       const std::size_t at = text.find(key) + key.size();

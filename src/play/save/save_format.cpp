@@ -31,12 +31,11 @@ using Json = nlohmann::ordered_json;
 constexpr int kDeepestNesting = 8;
 // The longest text a save holds (a stock name) is 20 characters.
 constexpr std::size_t kLongestText = 64;
-// Limits that keep every later figure finite: prices are capped at a billion by the price
-// moves, ratings move a few points a year, and money beyond a thousand million million
-// dollars is more than any game comes near.
+// Prices are capped at a billion by the price moves, and ratings move a few points a year; a
+// volatility far beyond would make the year end's passes endless.  Money and share counts have
+// no limit but being finite: the game itself takes any amount a player types.
 constexpr double kHighestPrice = 1e9;
 constexpr double kHighestRating = 1000;
-constexpr double kMostMoney = 1e15;
 constexpr std::size_t kLongestName = 13;
 constexpr int kHighestGameYears = 60;
 constexpr double kLifeBan = 100;
@@ -263,9 +262,6 @@ bool plainName(const std::string& name) {
 std::string playerProblem(const GameState& s, int p) {
   const std::string who = "player " + std::to_string(p) + "'s ";
   if (!plainName(s.playerName[p])) return who + "name is not 13 plain characters";
-  for (double money : {s.cash[p], s.netAssetValue[p], s.shortCredit[p], s.shortPower[p]}) {
-    if (!within(money, -kMostMoney, kMostMoney)) return who + "money is out of range";
-  }
   if (!whole(s.debtCount[p]) || !within(s.debtCount[p], 0, kLastYear)) {
     return who + "debt count is out of range";
   }
@@ -282,14 +278,8 @@ std::string playerProblem(const GameState& s, int p) {
   double creditSum = 0;
   for (int stock = 1; stock <= kStockCount; ++stock) {
     const double shares = s.shares(stock, p);
-    if (!whole(shares) || !within(shares, -kMostMoney, kMostMoney)) {
-      return who + "shares of stock " + std::to_string(stock) + " are out of range";
-    }
-    for (double money :
-         {s.marginDebt(stock, p), s.averagePrice(stock, p), s.positionShortCredit(stock, p)}) {
-      if (!within(money, -kMostMoney, kMostMoney)) {
-        return who + "holding of stock " + std::to_string(stock) + " is out of range";
-      }
+    if (!whole(shares)) {
+      return who + "shares of stock " + std::to_string(stock) + " are not whole";
     }
     if (shares == 0 && s.marginDebt(stock, p) != 0) {
       return who + "margin debt on stock " + std::to_string(stock) + " without shares";
@@ -361,9 +351,6 @@ std::string stateProblem(const GameState& s) {
     const std::string which = "stock " + std::to_string(stock) + "'s ";
     const double price = s.price(stock);
     if (!whole(price) || !within(price, 0, kHighestPrice)) return which + "price is out of range";
-    if (!within(s.dividend(stock), -kHighestPrice, kHighestPrice)) {
-      return which + "dividend is out of range";
-    }
     if (!within(s.volatility(stock), 0, kHighestRating))
       return which + "volatility is out of range";
     if (!within(s.outlook(stock), -kHighestRating, kHighestRating)) {
@@ -379,20 +366,11 @@ std::string stateProblem(const GameState& s) {
     // Every year's rate is drawn from 5% to 20%.
     if (!within(s.interestRate[year], 5, 20)) return "an interest rate is out of range";
   }
-  for (int year = 1; year <= kLastYear; ++year) {
-    if (!within(s.marketLevel[year], -kHighestPrice, kHighestPrice)) {
-      return "a market level is out of range";
-    }
-  }
   for (int fund = kFirstFund; fund <= kLastFund; ++fund) {
     for (int slot = 1; slot <= kFundSlots; ++slot) {
       if (!within(s.fundComponent(slot, fund), 1, kCompanyCount)) {
         return "a fund's company is out of range";
       }
-    }
-    if (!within(s.fundScaledPrice[fund], -kHighestPrice * 5, kHighestPrice * 5) ||
-        !within(s.fundFactor[fund], -kHighestPrice, kHighestPrice)) {
-      return "a fund's figures are out of range";
     }
   }
   for (int p = 1; p <= s.playerCount; ++p) {
