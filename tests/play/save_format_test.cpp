@@ -121,6 +121,7 @@ const std::vector<Mutation>& mutations() {
       {"a price over a billion", [](Json& d) { field(d, "stockData")[4][0] = 2e9; }},
       {"a price beyond single precision", [](Json& d) { field(d, "stockData")[4][0] = 1e39; }},
       {"a negative volatility", [](Json& d) { field(d, "stockData")[4][2] = -1.0; }},
+      {"a volatility of 101", [](Json& d) { field(d, "stockData")[4][2] = 101.0; }},
       {"an outlook of a million", [](Json& d) { field(d, "stockData")[4][3] = 1e6; }},
       {"a negative price in the history", [](Json& d) { field(d, "stockData")[4][6] = -3.0; }},
       {"a stock row too short", [](Json& d) { field(d, "stockData")[4].erase(64); }},

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <vector>
 
 #include "play/save/save_folder.hpp"
 #include "play/save_fixture.hpp"
 #include "support/fake_files.hpp"
+#include "support/invariants.hpp"
 
 namespace bourse {
 namespace {
@@ -312,6 +314,35 @@ TEST(SavedGames, AYearEndCutShortResumesBeforeF5AndPlaysTheSameYear) {
   test::runFromStartUp(resumed, "y<F5> ", machine.options());
   EXPECT_EQ(json(resumed.state()), json(straight.state()));
   EXPECT_EQ(resumed.terminal.shownScreen(), straight.terminal.shownScreen());
+}
+
+TEST(SavedGames, ADamagedSaveThatIsStillReadPlaysOnSoundly) {
+  // Changed figures that pass every check make another game, never a broken one: it resumes,
+  // trades and goes through year ends with the state sound.
+  std::mt19937 random(15);
+  const std::string original = test::saveOf(waitingGame());
+  int played = 0;
+  for (int trial = 0; trial < 2000 && played < 25; ++trial) {
+    std::string damaged = original;
+    for (int i = 0; i < 3; ++i) {
+      damaged[random() % damaged.size()] = static_cast<char>('0' + random() % 10);
+    }
+    if (!play::save::readSave(damaged).game) continue;
+    ++played;
+    Machine machine;
+    machine.files.put(kGame, damaged);
+    TestGame test;
+    try {
+      test::runFromStartUp(test,
+                           std::string("y") + test::kPurchaseKeys + "<F5> <F3>1\n11\n-1\n3<F5> ",
+                           machine.options());
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "trial " << trial << ": " << error.what();
+    }
+    EXPECT_EQ(test::stateFaults(test.state()), std::vector<std::string>{}) << "trial " << trial;
+    EXPECT_GE(test.state().year, 4) << "trial " << trial;
+  }
+  EXPECT_EQ(played, 25);
 }
 
 }  // namespace

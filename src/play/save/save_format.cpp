@@ -31,11 +31,12 @@ using Json = nlohmann::ordered_json;
 constexpr int kDeepestNesting = 8;
 // The longest text a save holds (a stock name) is 20 characters.
 constexpr std::size_t kLongestText = 64;
-// Prices are capped at a billion by the price moves, and ratings move a few points a year; a
-// volatility far beyond would make the year end's passes endless.  Money and share counts have
-// no limit but being finite: the game itself takes any amount a player types.
+// Prices are capped at a billion by the price moves.  Ratings move a few points a year (sixty
+// years of play keep them within about -8 and 21); the year end makes one pass over the prices
+// for each point of the highest volatility, so a far higher one would make it endless.  Money
+// and share counts have no limit but being finite: the game itself takes any amount typed.
 constexpr double kHighestPrice = 1e9;
-constexpr double kHighestRating = 1000;
+constexpr double kHighestRating = 100;
 constexpr std::size_t kLongestName = 13;
 constexpr int kHighestGameYears = 60;
 constexpr double kLifeBan = 100;
