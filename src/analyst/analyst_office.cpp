@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analyst/analyst.hpp"
+#include "analyst/internal.hpp"
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"

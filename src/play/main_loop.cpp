@@ -9,8 +9,7 @@
 #include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"
-#include "yearend/driver.hpp"
-#include "yearend/end_of_game.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::play {
 

@@ -6,7 +6,8 @@
 
 #include "console/lines.hpp"
 #include "console/numbers.hpp"
-#include "yearend/funds.hpp"
+#include "setup/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::setup {
 namespace {
@@ -170,6 +171,13 @@ void askSalary(Game& game) {
 }
 
 }  // namespace
+
+bool isComputerName(std::string_view name) {
+  for (const std::string_view computer : kComputerNames) {
+    if (name == computer) return true;
+  }
+  return false;
+}
 
 std::string_view computerNames(int draw) {
   if (draw < 1 || draw > kComputerNameCount) {

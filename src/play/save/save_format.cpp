@@ -248,12 +248,6 @@ bool whole(double x) {
 bool within(double x, double low, double high) {
   return x >= low && x <= high;
 }
-bool isComputerName(const std::string& name) {
-  for (int draw = 1; draw <= setup::kComputerNameCount; ++draw) {
-    if (name == setup::computerNames(draw)) return true;
-  }
-  return false;
-}
 bool plainName(const std::string& name) {
   return name.size() <= kLongestName &&
          std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
@@ -274,7 +268,7 @@ std::string playerProblem(const GameState& s, int p) {
   }
   if (s.computerLevel[p] != 0) {
     if (p != s.playerCount) return who + "computer level: not the last player";
-    if (!isComputerName(s.playerName[p])) return who + "name is not a computer's";
+    if (!setup::isComputerName(s.playerName[p])) return who + "name is not a computer's";
   }
   double creditSum = 0;
   for (int stock = 1; stock <= kStockCount; ++stock) {
@@ -337,8 +331,8 @@ std::string writeSave(const GameState& state, std::uint32_t randomState) {
 std::string stateProblem(const GameState& s) {
   if (!within(s.playerCount, 1, kMaxPlayers)) return "the player count is out of range";
   if (!within(s.gameYears, 0, kHighestGameYears)) return "the years of play are out of range";
-  // The main screen shows at most the year after the last one of play (a game set to 0 years,
-  // or extended by less than half a year), and never year 61, whose year end would need a 62nd.
+  // The main screen shows at most the year after the last one of play (year 1 of a game set to
+  // 0 years), and never year 61, whose year end would need a 62nd.
   if (!within(s.year, 1, std::min(s.gameYears + 1, kHighestGameYears))) {
     return "the year is out of range";
   }
