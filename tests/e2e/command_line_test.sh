@@ -3,16 +3,9 @@
 # and end with status 0 (standard input and output are not a terminal here, and need not be);
 # any other argument prints the usage on standard error and ends with status 2.
 # Called with the build folder.
-set -u
-build=${1:?usage: command_line_test.sh BUILD_DIR}
+source "$(dirname "$0")/lib.sh"
+plain_start command_line bourse "$@"
 game="$build/bourse"
-[ -x "$game" ] || { echo "$game is not built; skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 # Nothing here may look at or make the player's own save folder.
 export XDG_STATE_HOME="$work/state"
 

@@ -30,6 +30,21 @@ e2e_cleanup() {
   rm -rf "$work"
 }
 
+# For a test that runs a program without a terminal (no tmux): $build, the program there (the
+# test skips when it is not built), and a scratch folder $work that goes away at the end.
+#   source "$(dirname "$0")/lib.sh"; plain_start NAME PROGRAM "$@"
+plain_start() {
+  set -u
+  build=${3:?usage: ${1}_test.sh BUILD_DIR}
+  build=$(cd "$build" && pwd)
+  [ -x "$build/$2" ] || {
+    echo "$build/$2 is not built; skipped"
+    exit 77
+  }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
 tm() { LC_ALL=C.UTF-8 tmux -L "$socket" "$@"; }
 
 # The pane the helpers look at; a test with several windows sets it.
@@ -37,8 +52,10 @@ pane=t
 
 fail() {
   echo "FAIL: $*"
-  echo "--- screen ---"
-  tm capture-pane -p -t "$pane" 2>/dev/null
+  if [ -n "${socket:-}" ]; then
+    echo "--- screen ---"
+    tm capture-pane -p -t "$pane" 2>/dev/null
+  fi
   exit 1
 }
 
@@ -66,7 +83,8 @@ wait_for() { poll "${2:-100}" screen_has "$1"; }
 wait_gone() { poll "${2:-100}" screen_lacks "$1"; }
 row_is() { [ "$(row "$1")" = "$2" ]; }
 wait_row() { poll "${3:-100}" row_is "$1" "$2"; }
-process_gone() { ! kill -0 "$1" 2>/dev/null; }
+# A process that has ended is gone, even while its parent has not yet collected it (a zombie).
+process_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }
 
 # Starts the private server with one window, 80x43, running a clean interactive shell whose
 # prompt is "READY$ ".  Extra arguments are environment settings for that shell (LANG, TERM...).

@@ -3,16 +3,9 @@
 # a game stopped at a main-screen wait (--stop-at-wait) and continued from its folder prints
 # exactly what the same keys print without the stop, and the folder then holds the game.
 # Called with the build folder; exits 77 (skipped) without the runner.
-set -u
-build=${1:?usage: sim_save_test.sh BUILD_DIR}
+source "$(dirname "$0")/lib.sh"
+plain_start sim_save bourse-sim "$@"
 sim="$build/bourse-sim"
-[ -x "$sim" ] || { echo "$sim is not built; skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 # Two players and the computer, trades, four year ends.
 printf '2\nAnn\nBob\ny\n4\n6\n5\n500\n<F2>1\n11\n10\n4<F5> <F2>2\n25\n20\n4<F5> x<F5> <F3>1\n11\n-1\n3<F5> ' \
