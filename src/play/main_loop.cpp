@@ -74,11 +74,12 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
   }
 }
 
-void mainLoop(Game& game) {
+void mainLoop(Game& game, const std::function<void(Game&)>& atEachWait) {
   Console& console = game.console;
   for (;;) {
     updateNetAssets(game.state);
     screen::drawMainScreen(game);
+    if (atEachWait) atEachWait(game);
     // Any key ends the wait and is thrown away; an action key's handler runs between two polls
     // and asks for the redraw through the flag.  The wait comes before each poll: it takes one
     // key at a time, so a key typed behind an action key is left for that action to read

@@ -179,6 +179,13 @@ void askSalary(Game& game) {
 
 }  // namespace
 
+bool isComputerName(std::string_view name) {
+  for (const std::string_view computer : kComputerNames) {
+    if (name == computer) return true;
+  }
+  return false;
+}
+
 std::string_view computerNames(int draw) {
   if (draw < 1 || draw > kComputerNameCount) {
     indexOutOfRange("computer name", draw, 1, kComputerNameCount);

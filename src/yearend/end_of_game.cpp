@@ -148,7 +148,7 @@ void checkEndOfGame(Game& game) {
   state.gameYears = static_cast<std::int16_t>(state.year - 1);
   const double years = askForExtension(game);
   requestRedraw(state);
-  if (years == 0) throw ProgramExit{};
+  if (years == 0) throw ProgramExit{.status = 0, .gameOver = true};
   state.gameYears = toInt16(state.gameYears + years);
   returnToPlayScreen(game);
 }

@@ -9,8 +9,10 @@ command -v tmux >/dev/null || exit 77
 [ -x "$game" ] || exit 77
 
 session="bourse-trading-$$"
-tmux new-session -d -s "$session" -x 80 -y 43 "$game 4242"
-trap 'tmux kill-session -t "$session" 2>/dev/null' EXIT
+# The game is saved in a folder of the test's own, never in the player's.
+state=$(mktemp -d)
+tmux new-session -d -s "$session" -x 80 -y 43 "env XDG_STATE_HOME=$state $game 4242"
+trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$state"' EXIT
 
 screen() { tmux capture-pane -p -t "$session"; }
 row() { screen | sed -n "${1}p"; }

@@ -18,8 +18,10 @@
 #include "console/keys.hpp"
 #include "console/scripted_terminal.hpp"
 #include "play/play.hpp"
+#include "play/save/save_format.hpp"
 #include "support/invariants.hpp"
 #include "support/screen_structure.hpp"
+#include "support/state_json.hpp"
 #include "support/test_game.hpp"
 
 namespace bourse::test {
@@ -135,7 +137,25 @@ class RandomPlayer {
     for (const std::string& fault : screenFaults(test_.terminal.shownScreen())) {
       faults.push_back(fault);
     }
+    // At the main screen the game is saved: every game the players reach there must read back
+    // whole, or a saved game of theirs would be refused.  Checked at the first main screen of
+    // each year and at every 100th in between, to keep the soak quick.
+    if (test_.console.keyTrapIsOn(kNextYearKey) &&
+        (test_.state().year != savedYear_ || ++mainScreens_ % 100 == 0)) {
+      savedYear_ = test_.state().year;
+      checkSaveReadsBack();
+    }
     if (!faults.empty()) faults.push_back("the screen:\n" + test_.terminal.shownScreenText());
+  }
+
+  void checkSaveReadsBack() {
+    const auto outcome = play::save::readSave(
+        play::save::writeSave(test_.state(), test_.console.randomSource().state()));
+    if (!outcome.game) {
+      faults.push_back("the save of the main screen is refused: " + outcome.problem);
+    } else if (stateToJson(outcome.game->state) != stateToJson(test_.state())) {
+      faults.push_back("the save of the main screen reads back as another game");
+    }
   }
 
   std::string plausible() {
@@ -212,7 +232,10 @@ class RandomPlayer {
     return kEntries[pick(0, kCount - 1)];
   }
 
+  static constexpr int kNextYearKey = 5;
   TestGame& test_;
+  int savedYear_ = 0;
+  int mainScreens_ = 0;
   std::mt19937 rng_;
   Style style_;
   int answersLeft_;
