@@ -42,6 +42,8 @@ class StopAndResume : public Terminal {
     return inner_.readKey(timeoutMicros, kind);
   }
 
+  void dropTypedAhead() override { inner_.dropTypedAhead(); }
+
  private:
   static constexpr int kNextYearKey = 5;
   Terminal& inner_;
