@@ -9,8 +9,10 @@ command -v tmux >/dev/null || exit 77
 [ -x "$game" ] || exit 77
 
 session="bourse-trading-$$"
+# A private tmux server, as every end-to-end test has, so that nothing touches the user's own.
+tmux() { command tmux -L "$session" "$@"; }
 tmux new-session -d -s "$session" -x 80 -y 43 "$game 4242"
-trap 'tmux kill-session -t "$session" 2>/dev/null' EXIT
+trap 'tmux kill-server 2>/dev/null' EXIT
 
 screen() { tmux capture-pane -p -t "$session"; }
 row() { screen | sed -n "${1}p"; }
