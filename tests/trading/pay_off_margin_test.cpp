@@ -96,15 +96,18 @@ TEST(Payment, AStockWithoutDebtOwesZeroAndRefusesAnyAmount) {
 TEST(Payment, ARefusalStartsAgainAtTheTable) {
   TradingGame t;
   t.state().marginDebt(6, 1) = 500;
-  // 600 is refused; then 41 asks again; then 200 is paid on stock 6.
+  t.state().marginDebt(40, 1) = 500;
+  // 600 is refused; then 41 and 40.5 ask again; then 200 is paid on the last stock, 40.
   t.type(
       "1\n"
       "6\n600\n"
       "41\n"
-      "6\n200\n");
+      "40.5\n"
+      "40\n200\n");
   trading::payOffMargin(t.game);
   EXPECT_TRUE(t.everShown(kOweLess));
-  EXPECT_EQ(t.state().marginDebt(6, 1), 300);
+  EXPECT_EQ(t.state().marginDebt(6, 1), 500);
+  EXPECT_EQ(t.state().marginDebt(40, 1), 300);
   EXPECT_EQ(t.state().cash[1], 4800);
   EXPECT_DOUBLE_EQ(t.seconds(), 2.0 + 5.0);
 }
