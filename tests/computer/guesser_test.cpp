@@ -105,12 +105,15 @@ TEST(Guesser, MarketOfShortHoldingsOnlyEndsWithoutDrawing) {
   EXPECT_EQ(m.state.cash[kX], 1000);
 }
 
-// Level 2: every stock yields 2 percent, one of them possibly 10.  Each affordable draw with a
-// poor yield reads the clock once, and each reading moves the virtual clock on a hundredth.
+// Level 2: every stock yields 2 percent, one of them possibly more (10 percent unless the case
+// says otherwise).  Each affordable draw with a poor yield reads the clock once, and each
+// reading moves the virtual clock on a hundredth.
 struct YieldCase {
   const char* what;
   int firstDrawOfGoodYield;  // 0: no good yield in the market
   bool goodYieldBeforeDeadline;
+  float dividend = 5;      // of the stock with the higher yield, priced 50
+  bool highEnough = true;  // whether that yield is taken
 };
 
 class Level2Search : public ::testing::TestWithParam<YieldCase> {};
@@ -135,17 +138,18 @@ TEST_P(Level2Search, WaitsForAGoodYieldUntilTheDeadline) {
   }
   Market m;
   m.setRandomState(start);
-  if (goodStock != 0) m.state.dividend(goodStock) = 5;
+  if (goodStock != 0) m.state.dividend(goodStock) = c.dividend;
   m.setComputer(2, 1000);
   const std::vector<int> draws = stocksDrawn(start, 300);
 
   computer::playComputerTurn(m.game);
 
-  const int taken = c.goodYieldBeforeDeadline ? firstDrawOf(draws, goodStock) : 300;
+  const bool takenInTime = c.goodYieldBeforeDeadline && c.highEnough;
+  const int taken = takenInTime ? firstDrawOf(draws, goodStock) : 300;
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), taken);
   EXPECT_EQ(m.state.shares(draws[taken - 1], kX), 20);
   // One reading for every draw before the one taken, then the 1.5-second pause of the trade.
-  const std::int64_t readings = c.goodYieldBeforeDeadline ? taken - 1 : 300;
+  const std::int64_t readings = takenInTime ? taken - 1 : 300;
   EXPECT_EQ(m.clock.monotonicMicros(), readings * 10'000 + 1'500'000);
 }
 
@@ -153,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Level2Search,
     ::testing::Values(YieldCase{"GoodYieldFoundInTime", 1, true},
                       YieldCase{"GoodYieldDrawnOnlyAfterTheDeadline", 1, false},
-                      YieldCase{"NoGoodYieldEndsOnTheDeadline", 0, false}),
+                      YieldCase{"NoGoodYieldEndsOnTheDeadline", 0, false},
+                      YieldCase{"SevenAndAHalfPercentIsGoodEnough", 1, true, 3.75f, true},
+                      YieldCase{"SevenPointFourPercentIsPassedOver", 1, true, 3.7f, false},
+                      YieldCase{"SevenPointTwoPercentIsPassedOver", 1, true, 3.6f, false}),
     [](const ::testing::TestParamInfo<YieldCase>& info) { return std::string(info.param.what); });
 
 TEST(Guesser, Level2ReadsTheClockOnlyForAffordableStocks) {
