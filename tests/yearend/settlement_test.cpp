@@ -148,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LongCallCase{"bought on margin at 50, now 30", 100, 50, 2500, 30, 1000},
         LongCallCase{"at three quarters of the average price", 100, 50, 2500, 37.5f, 0},
+        LongCallCase{"just below three quarters (37 on 50)", 100, 50, 2500, 37, 650},
+        LongCallCase{"at 72 percent of the average price (36 on 50)", 100, 50, 2500, 36, 700},
         LongCallCase{"a call of 40 dollars is not made", 100, 50, 1540, 30, 0},
+        LongCallCase{"a call of 49 dollars is not made", 100, 50, 1549, 30, 0},
         LongCallCase{"a call of 50 dollars is made", 100, 50, 1550, 30, 50},
         LongCallCase{"bought for cash: no call however far it falls", 100, 50, 0, 1, 0},
         // 100 bought for cash and 100 on margin at 50: the debt is a quarter of the cost
