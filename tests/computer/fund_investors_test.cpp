@@ -36,7 +36,7 @@ TEST_P(FundInvestor, BuysTheRoundLotsItsCashPaysFor) {
     }
   }
   if (c.sharesBought == 0) {
-    EXPECT_TRUE(m.terminal.screens.empty()) << "a message was shown";
+    EXPECT_TRUE(m.terminal.shots.empty()) << "a message was shown";
     EXPECT_EQ(m.clock.monotonicMicros(), 0);
   } else {
     EXPECT_EQ(m.state.averagePrice(c.fund, 1), c.price);
@@ -70,7 +70,7 @@ TEST(FundInvestors, MessageNamesThePlayerTheSharesAndTheFund) {
 
   computer::investForFundPlayers(m.game);
 
-  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 15), "Fast bought 220");
   EXPECT_EQ(m.shownAt(0, 5, 48, 9), "shares of");
   EXPECT_EQ(m.shownAt(0, 7, 48, 19), "Fast Mutual Shares.");
@@ -94,7 +94,7 @@ TEST(FundInvestors, EachInvestorBuysItsOwnFundInPlayerOrder) {
   EXPECT_EQ(m.state.cash[2], 1000);
   EXPECT_EQ(m.state.shares(38, 3), 100);
   EXPECT_EQ(m.state.shares(39, 4), 50);
-  ASSERT_EQ(m.terminal.screens.size(), 3u);
+  ASSERT_EQ(m.terminal.shots.size(), 3u);
   EXPECT_EQ(m.shownAt(0, 7, 48, 21), "Income Mutual Shares.");
   EXPECT_EQ(m.shownAt(1, 7, 48, 19), "Fast Mutual Shares.");
   EXPECT_EQ(m.shownAt(2, 7, 48, 19), "Safe Mutual Shares.");

@@ -43,7 +43,7 @@ TEST(Guesser, Level1BuysAsManyRoundLotsOfTheDrawnStockAsTheCashPays) {
   EXPECT_EQ(m.state.cash[kX], 100);
   EXPECT_EQ(m.state.averagePrice(drawn, kX), 30);
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
-  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 21), "Boy Wonder bought 30 ");
   EXPECT_EQ(m.shownAt(0, 5, 48, 9), "shares of");
   const std::string name = "Stock " + std::to_string(drawn) + ".";
@@ -75,7 +75,7 @@ TEST(Guesser, StockBelowOneDollarEndsTheTurnWithoutPurchase) {
   computer::playComputerTurn(m.game);
   EXPECT_EQ(m.state.cash[kX], 1000);
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
-  EXPECT_TRUE(m.terminal.screens.empty());
+  EXPECT_TRUE(m.terminal.shots.empty());
 }
 
 TEST(Guesser, PassesOverAStockHeldShort) {

@@ -33,7 +33,7 @@ TEST(Wizard, ShortSearchPassesOverAStockItCannotSellTenOf) {
   EXPECT_EQ(m.state.shortPower[kX], 0);
   // The short search, then (short power spent) the dividend search and the quality search.
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 3);
-  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 22), "Boy Wonder shorted 30 ");
   EXPECT_EQ(m.shownAt(0, 5, 48, 11), " shares of ");
   const std::string name = "Stock " + std::to_string(cheap) + ".";
@@ -57,7 +57,7 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerLasts) {
   EXPECT_EQ(m.state.shortCredit[kX], 3000 + 1000);
   EXPECT_EQ(m.state.cash[kX], 8000 + 4000);
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 4);
-  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  ASSERT_EQ(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 7, 48, 8), "Stock 8.");
   EXPECT_EQ(m.shownAt(1, 7, 48, 9), "Stock 33.");
 }
@@ -83,10 +83,10 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall)
   computer::playComputerTurn(m.game);
 
   // The first sale of 1,500 shares left the short power at 1,500, so the search went on.
-  ASSERT_GE(m.terminal.screens.size(), 2u);
+  ASSERT_GE(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 24), "Boy Wonder shorted 1500 ");
   EXPECT_EQ(m.shownAt(1, 3, 48, 24), "Boy Wonder shorted 1500 ");
-  const double sales = static_cast<double>(m.terminal.screens.size());
+  const double sales = static_cast<double>(m.terminal.shots.size());
   EXPECT_EQ(m.state.shares(1, kX), held - 1500 * sales);
   EXPECT_LE(m.state.shortPower[kX], 1000);
 }
@@ -99,7 +99,7 @@ TEST(Wizard, LargeShortPowerIsNotStakedAtOnce) {
 
   computer::playComputerTurn(m.game);
 
-  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  ASSERT_EQ(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 23), "Boy Wonder shorted 200 ");
   EXPECT_EQ(m.shownAt(1, 3, 48, 23), "Boy Wonder shorted 150 ");
   EXPECT_EQ(m.state.shares(21, kX), -350);
@@ -199,7 +199,7 @@ TEST(Wizard, DividendSearchInDebtBuysNothing) {
   computer::playComputerTurn(m.game);
   EXPECT_EQ(m.state.shares(17, kX), 0);
   EXPECT_EQ(m.state.cash[kX], -500);
-  EXPECT_TRUE(m.terminal.screens.empty());
+  EXPECT_TRUE(m.terminal.shots.empty());
 }
 
 TEST(Wizard, QualitySearchFollowsTheDividendPurchase) {
@@ -212,7 +212,7 @@ TEST(Wizard, QualitySearchFollowsTheDividendPurchase) {
   // 30 for a third of 9,000; then 10 × floorOf(6,000 ÷ 1,000 − 1) = 50.
   EXPECT_EQ(m.state.shares(17, kX), 80);
   EXPECT_EQ(m.state.cash[kX], 1000);
-  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  ASSERT_EQ(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 21), "Boy Wonder bought 30 ");
   EXPECT_EQ(m.shownAt(1, 3, 48, 21), "Boy Wonder bought 50 ");
 }

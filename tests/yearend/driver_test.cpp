@@ -146,7 +146,7 @@ TEST(DividendChanges, TheFourteenthReportInARowStartsAFreshFrameInsteadOfPushing
   EXPECT_EQ(g.textAt(2, 2, 24), "Stock 14 lowers dividend");
   EXPECT_FALSE(g.screenHas("Stock 13 lowers"));
   EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
-  for (const ScreenGrid& shown : g.terminal.grids) {
+  for (const auto& [at, shown] : g.terminal.shots) {
     EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
   }
 }
@@ -317,7 +317,7 @@ TEST(Payments, TheHeaderIsShownAndWipedAtTheEnd) {
   yearend::payDividendsSalariesInterest(g.game);
   const int shown = g.firstShown("Paying dividends and salaries");
   ASSERT_GE(shown, 0);
-  EXPECT_NE(g.terminal.shown[static_cast<std::size_t>(shown)].find("and charging interest."),
+  EXPECT_NE(g.terminal.shots[static_cast<std::size_t>(shown)].text().find("and charging interest."),
             std::string::npos);
   EXPECT_EQ(g.textAt(20, 48, 29), std::string(29, ' '));
   EXPECT_EQ(g.textAt(21, 48, 29), std::string(29, ' '));
@@ -355,8 +355,8 @@ void setUpYear(YearEndGame& g) {
 
 // The first screen on which the company events' frame (light red on white) covers the left half.
 int firstEventsFrame(const YearEndGame& g) {
-  for (std::size_t i = 0; i < g.terminal.grids.size(); ++i) {
-    const Cell& corner = g.terminal.grids[i].at(1, 1);
+  for (std::size_t i = 0; i < g.terminal.shots.size(); ++i) {
+    const Cell& corner = g.terminal.shots[i].grid.at(1, 1);
     if (corner.character == 201 && corner.foreground == 12 && corner.background == 7) {
       return static_cast<int>(i);
     }
@@ -383,7 +383,7 @@ TEST(YearEnd, RunsItsStepsInOrder) {
     if (g.screenHas("3) No action now")) return std::string("3");  // a forced sale sells nothing
     if (waited) return std::nullopt;
     waited = true;
-    wait = static_cast<int>(g.terminal.shown.size());
+    wait = static_cast<int>(g.terminal.shots.size());
     EXPECT_EQ(g.textAt(22, 57, 14), "Press any Key.");
     EXPECT_EQ(g.foregroundAt(22, 57), 4);
     EXPECT_NE(s.redrawFlag, 9);
@@ -427,7 +427,7 @@ TEST(YearEnd, TheQuitQuestionDeclinedLetsTheYearEndGoOn) {
   std::size_t askedAt = 0;
   g.console.onKey(8, [&] {
     ++asked;
-    askedAt = g.terminal.shown.size();
+    askedAt = g.terminal.shots.size();
     g.state().redrawFlag = 9;  // as the F8 handler does when the players go on
   });
   g.console.keyTrapOn(8);

@@ -188,13 +188,13 @@ TEST(Settlement, ALongCallIsNotRepeatedWhileThePriceStaysLow) {
   holdLong(s, 8, 1, 100, 50, 2500);
   yearend::settleAccounts(g.game);
   ASSERT_EQ(s.cash[1], 4000);
-  const int shownAfterFirstYear = static_cast<int>(g.terminal.shown.size());
+  const int shownAfterFirstYear = static_cast<int>(g.terminal.shots.size());
   yearend::settleAccounts(g.game);
   EXPECT_EQ(s.cash[1], 4000);
   EXPECT_EQ(s.marginDebt(8, 1), 1500);
-  for (std::size_t i = static_cast<std::size_t>(shownAfterFirstYear); i < g.terminal.shown.size();
+  for (std::size_t i = static_cast<std::size_t>(shownAfterFirstYear); i < g.terminal.shots.size();
        ++i) {
-    EXPECT_EQ(g.terminal.shown[i].find("Margin Call"), std::string::npos);
+    EXPECT_EQ(g.terminal.shots[i].text().find("Margin Call"), std::string::npos);
   }
 }
 
@@ -428,7 +428,7 @@ TEST(Settlement, WithSixPlayersTheLinesAfterALongCallStayOnTheScreen) {
   ASSERT_GE(shot, 0);
   EXPECT_EQ(g.shownTextAt(shot, 42, 47, 26), "and raise cash above zero.");
   // Nothing went below the last row or pushed the screen up.
-  for (const ScreenGrid& shown : g.terminal.grids) {
+  for (const auto& [at, shown] : g.terminal.shots) {
     EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
   }
   EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
