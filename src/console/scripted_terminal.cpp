@@ -63,15 +63,19 @@ void ScriptedTerminal::pressAt(double seconds, std::string key) {
   timed_.insert(place, std::move(timed));
 }
 
-std::string ScriptedTerminal::shownScreenText() const {
+std::string gridText(const ScreenGrid& grid) {
   std::string text;
-  for (int row = 1; row <= shown_.rows(); ++row) {
-    std::string line = shown_.rowText(row);
+  for (int row = 1; row <= grid.rows(); ++row) {
+    std::string line = grid.rowText(row);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     text += line;
     text += '\n';
   }
   return text;
+}
+
+std::string ScriptedTerminal::shownScreenText() const {
+  return gridText(shown_);
 }
 
 void ScriptedTerminal::present(const ScreenGrid& grid, int, int, bool) {

@@ -52,6 +52,10 @@ class ScriptStalled : public std::runtime_error {
 // alone, not starting such a name, is the character).
 std::vector<std::string> parseKeyScript(std::string_view script);
 
+// A grid as lines without trailing blanks, box characters in UTF-8: the screen in a failure
+// message.
+std::string gridText(const ScreenGrid& grid);
+
 class ScriptedTerminal : public Terminal {
  public:
   explicit ScriptedTerminal(VirtualClock& clock) : clock_(clock) {}

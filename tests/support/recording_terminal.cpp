@@ -17,17 +17,6 @@ bool gridHas(const ScreenGrid& grid, std::string_view text) {
   return false;
 }
 
-std::string gridText(const ScreenGrid& grid) {
-  std::string text;
-  for (int r = 1; r <= grid.rows(); ++r) {
-    std::string line = grid.rowText(r);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
-
 void RecordingTerminal::present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                                 bool cursorVisible) {
   ScriptedTerminal::present(grid, cursorRow, cursorColumn, cursorVisible);

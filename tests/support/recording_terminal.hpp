@@ -19,8 +19,7 @@ namespace bourse::test {
 std::string textOf(const ScreenGrid& grid, int row, int column, int length);
 // True when the text appears on some row of the grid (box characters read as UTF-8).
 bool gridHas(const ScreenGrid& grid, std::string_view text);
-// The whole grid as lines without trailing blanks, box characters in UTF-8.
-std::string gridText(const ScreenGrid& grid);
+// (The whole grid as text is gridText, beside the scripted terminal.)
 
 class RecordingTerminal : public ScriptedTerminal {
  public:
