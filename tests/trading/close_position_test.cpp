@@ -247,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0, -6000 - 5000 + 8000, nullptr},
         BuyBackCase{"deep in debt, -1 buys nothing below a round lot", 100, 6000, 0, 50, -6000,
                     "-1", -100, -6000, nullptr},
+        BuyBackCase{"deep in debt, -1 buys one round lot when that is what they pay for", 100, 6500,
+                    0, 50, -6000, "-1", -90, -6000 - 500 + 650, nullptr},
         BuyBackCase{"deep in debt at price 0, -1 takes the whole position", 100, 500, 0, 0, -100,
                     "-1", 0, 400, nullptr}));
 

@@ -98,7 +98,10 @@ TEST(Purchase, BankruptAndCheapStocksAreRefusedWhereTheyMustBe) {
       {"1", 0, "That stock is bankrupt!", "You cannot purchase it."},
       {"2", 0.5f, "That stock is bankrupt!", "You cannot purchase it."},
       {"2", 9, "You cannot purchase stock", "below 10 on margin."},
+      {"2", 9.5f, "You cannot purchase stock", "below 10 on margin."},
       {"1", 9, nullptr, nullptr},
+      {"1", 1, nullptr, nullptr},   // not bankrupt at 1
+      {"2", 10, nullptr, nullptr},  // on margin from 10
   };
   for (const Case& c : cases) {
     TradingGame t;
@@ -118,8 +121,8 @@ TEST(Purchase, BankruptAndCheapStocksAreRefusedWhereTheyMustBe) {
       EXPECT_EQ(t.state().shares(3, 1), 0);
       EXPECT_EQ(t.state().cash[1], 5000);
     } else {
-      EXPECT_EQ(t.state().shares(3, 1), 10);
-      EXPECT_EQ(t.state().cash[1], 4910);
+      EXPECT_EQ(t.state().shares(3, 1), 10) << c.price;
+      EXPECT_EQ(t.state().cash[1], 5000 - 10 * c.price / (c.menuKey[0] == '2' ? 2 : 1)) << c.price;
     }
   }
 }

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentCase{"an amount need not be whole dollars", 3000, 500, "0.5", 2999.5, 499.5, 5},
         PaymentCase{"-1 with cash below 0 pays nothing", 3000, -200, "-1", 3000, -200, 0},
         PaymentCase{"-1 with cash below a dollar pays 0", 3000, 0.5, "-1", 3000, 0.5, 5},
+        PaymentCase{"-1 with no cash at all pays 0", 3000, 0, "-1", 3000, 0, 5},
         // The whole dollars of cash are held in single precision: 20,000,001 becomes 20,000,000.
         PaymentCase{"-1 pays the whole dollars of the cash as a single", 30e6, 20000001.75, "-1",
                     10e6, 1.75, 5}));
@@ -110,6 +111,19 @@ TEST(Payment, ARefusalStartsAgainAtTheTable) {
   EXPECT_EQ(t.state().marginDebt(40, 1), 300);
   EXPECT_EQ(t.state().cash[1], 4800);
   EXPECT_DOUBLE_EQ(t.seconds(), 2.0 + 5.0);
+}
+
+TEST(Payment, TheFirstStockTakesAPaymentAndNumbersBelowItAskAgain) {
+  TradingGame t;
+  t.state().marginDebt(1, 1) = 500;
+  t.type(
+      "1\n"
+      "0.5\n"
+      "1\n200\n");
+  trading::payOffMargin(t.game);
+  EXPECT_EQ(t.state().marginDebt(1, 1), 300);
+  EXPECT_EQ(t.state().cash[1], 4800);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
 }
 
 TEST(Payment, DialogueAndReportStandWhereTheyBelong) {
