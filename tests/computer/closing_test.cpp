@@ -98,6 +98,7 @@ TEST(ComputerClosing, SellingAMarginedHoldingRepaysItsDebtAndIsAnnounced) {
   EXPECT_EQ(t.textAt(5, 48, 5), " 100 ");
   EXPECT_EQ(t.textAt(7, 48, 9), "shares of");
   EXPECT_EQ(t.textAt(9, 48, 8), "Stock 7.");
+  EXPECT_EQ(t.clock.monotonicMicros(), 2'500'000);  // the announcement stands 2.5 seconds
 }
 
 TEST(ComputerClosing, BuyingBackAShortReleasesItsCreditAndIsAnnounced) {
@@ -118,6 +119,7 @@ TEST(ComputerClosing, BuyingBackAShortReleasesItsCreditAndIsAnnounced) {
   EXPECT_EQ(t.textAt(5, 48, 4), " 50 ");
   EXPECT_EQ(t.textAt(7, 48, 14), "shares back of");
   EXPECT_EQ(t.textAt(9, 48, 8), "Stock 9.");
+  EXPECT_EQ(t.clock.monotonicMicros(), 2'500'000);  // one announcement, 2.5 seconds
 }
 
 TEST(ComputerClosing, InDebtItSellsLongHoldingsUntilTheCashIsBackAboveZero) {

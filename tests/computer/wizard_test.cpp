@@ -60,6 +60,9 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerLasts) {
   ASSERT_EQ(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 7, 48, 8), "Stock 8.");
   EXPECT_EQ(m.shownAt(1, 7, 48, 9), "Stock 33.");
+  // Each short sale stands a second and a half.
+  EXPECT_DOUBLE_EQ(m.terminal.secondsShown(0), 1.5);
+  EXPECT_DOUBLE_EQ(m.terminal.secondsShown(1), 1.5);
 }
 
 TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall) {
