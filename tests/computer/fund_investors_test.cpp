@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FundInvestor,
     ::testing::Values(FundCase{"FastKeepsTheRest", "Fast", 38, 45, 10000, 220},
                       FundCase{"FastTooPoor", "Fast", 38, 45, 400, 0},
+                      FundCase{"FastWithExactlyOneLot", "Fast", 38, 45, 450, 10},
+                      FundCase{"FastADollarShortOfOneLot", "Fast", 38, 45, 449, 0},
                       FundCase{"LowerCaseFastIsOrdinary", "fast", 38, 45, 10000, 0},
                       FundCase{"FastWithABlankIsOrdinary", "Fast ", 38, 45, 10000, 0},
                       FundCase{"Safe", "Safe", 39, 20, 1000, 50},

@@ -78,6 +78,17 @@ TEST(Guesser, StockBelowOneDollarEndsTheTurnWithoutPurchase) {
   EXPECT_TRUE(m.terminal.shots.empty());
 }
 
+TEST(Guesser, AStockAtOneDollarIsBought) {
+  Market m;
+  const std::uint32_t start = m.randomState();
+  m.state.price(test::stockDrawnFrom(start)) = 1;
+  m.setComputer(1, 1000);
+  computer::playComputerTurn(m.game);
+  EXPECT_EQ(m.state.shares(test::stockDrawnFrom(start), kX), 1000);
+  EXPECT_EQ(m.state.cash[kX], 0);
+  EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
+}
+
 TEST(Guesser, PassesOverAStockHeldShort) {
   Market m;
   const std::uint32_t start = test::randomStateDrawing(3);
