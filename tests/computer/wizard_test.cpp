@@ -65,6 +65,21 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerLasts) {
   EXPECT_DOUBLE_EQ(m.terminal.secondsShown(1), 1.5);
 }
 
+TEST(Wizard, ShortSearchStopsWhenTheShortPowerIsDownTo1000) {
+  // Ten shares at 700 leave exactly 1,000 of the 8,000: not above 1,000, so no second search.
+  Market m;
+  m.setStock(8, 700, 1, 12, -4);
+  m.setStock(33, 100, 1, 1, 0);
+  m.setComputer(6, 8000);
+
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(8, kX), -10);
+  EXPECT_EQ(m.state.shortPower[kX], 1000);
+  EXPECT_EQ(m.state.shares(33, kX), 0);
+  EXPECT_EQ(m.terminal.shots.size(), 1u);
+}
+
 TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall) {
   // A short position of a million million shares at 1 dollar: the assets box sums it in single
   // precision, whose steps there are 65,536 dollars wide, so a sale of 1,500 shares leaves the
