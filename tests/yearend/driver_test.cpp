@@ -81,6 +81,7 @@ TEST(DividendChanges, ATenPercentCutOfOneDollarLeavesEightyNineCentsAndIsReporte
   EXPECT_EQ(g.textAt(3, 4, 18), "by 10 % to $  0.89");
   EXPECT_EQ(g.console.cursorRow(), 5);
   EXPECT_EQ(g.console.cursorColumn(), 2);
+  EXPECT_EQ(g.clock.monotonicMicros(), 2'000'000);  // the report stands two seconds
 }
 
 TEST(DividendChanges, ASilentFirstChangeStillCountsSoTheNextReportLaysNoFrame) {
