@@ -101,6 +101,39 @@ TEST(DividendChanges, ASilentFirstChangeStillCountsSoTheNextReportLaysNoFrame) {
   EXPECT_EQ(g.textAt(30, 2, 23), "Stock 2 lowers dividend");
 }
 
+TEST(DividendChanges, AChangeOfACentIsMadeSilentlyAndAnyMoreIsReported) {
+  struct Case {
+    bool cut;
+    int percent;  // of a dividend of 0.10
+    float after;
+    bool reported;
+  };
+  const Case cases[] = {
+      {true, 10, 0.09f, false},
+      {true, 12, 0.08f, true},
+      {false, 10, 0.11f, false},
+      {false, 12, 0.11f, true},
+  };
+  for (const Case& c : cases) {
+    YearEndGame g;
+    // A cut needs a yield far above the price's (0.10 on 0.05); a raise one far below it
+    // (0.10 on 50) with the two raise draws in its favour.
+    const std::vector<DrawTest> draws =
+        c.cut ? std::vector<DrawTest>{below(0.97),
+                                      [&](double r) { return std::floor(r * 70 + 6) == c.percent; }}
+              : std::vector<DrawTest>{anyDraw(), atLeast(0.5), below(0.1), [&](double r) {
+                                        return std::floor(r * 50 + 5) == c.percent;
+                                      }};
+    setUpDividends(g, {1}, draws);
+    g.state().price(1) = c.cut ? 0.05f : 50;
+    g.state().dividend(1) = 0.1f;
+    yearend::changeDividends(g.game);
+    EXPECT_EQ(g.state().dividend(1), c.after) << c.cut << " " << c.percent;
+    EXPECT_EQ(g.wasShown(c.cut ? "Stock 1 lowers" : "Stock 1 raises"), c.reported)
+        << c.cut << " " << c.percent;
+  }
+}
+
 TEST(DividendChanges, ARaiseIsReportedWithItsPercent) {
   YearEndGame g;
   // Yield 0.02: never cut; raised when r1 / 10 is above the yield and r2 is below 0.13.
@@ -112,6 +145,17 @@ TEST(DividendChanges, ARaiseIsReportedWithItsPercent) {
   EXPECT_EQ(g.state().dividend(1), 1.2f);
   EXPECT_EQ(g.textAt(2, 2, 23), "Stock 1 raises dividend");
   EXPECT_EQ(g.textAt(3, 4, 18), "by 20 % to $  1.20");
+}
+
+TEST(DividendChanges, TheSecondRaiseDrawMustBeBelowThirteenHundredths) {
+  for (const bool raised : {true, false}) {
+    YearEndGame g;
+    const DrawTest r2 = raised ? drawIn(0.1295, 0.13) : drawIn(0.13, 0.1305);
+    setUpDividends(g, {1}, {anyDraw(), atLeast(0.5), r2, anyDraw()});
+    g.state().dividend(1) = 1;
+    yearend::changeDividends(g.game);
+    EXPECT_EQ(g.state().dividend(1) > 1, raised) << raised;
+  }
 }
 
 // Companies 1 to `count` at a price of 1 with a dividend of 1: each is cut and reported, in
