@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "yearend/year_end_fixture.hpp"
 
 namespace bourse::test {
@@ -36,6 +39,69 @@ TEST(Settlement, StartsWithPleaseWait) {
   setUp(g);
   yearend::settleAccounts(g.game);
   EXPECT_EQ(g.textAt(4, 58, 12), "Please wait.");
+}
+
+// Each window of the settlement stands its own time; the forced sale's menu is left at once.
+TEST(Settlement, EachWindowStandsItsTime) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> set;
+    const char* keys;
+    std::vector<double> pauses;
+  };
+  const Case cases[] = {
+      {"a company at 0 held long",
+       [](GameState& s) {
+         s.price(8) = 0;
+         holdLong(s, 8, 1, 10, 50);
+       },
+       "",
+       {9}},
+      {"a company at 0 sold short",
+       [](GameState& s) {
+         s.price(8) = 0;
+         holdShort(s, 8, 1, 10, 50);
+       },
+       "",
+       {9}},
+      {"a long call the cash covers",
+       [](GameState& s) {
+         s.price(8) = 30;
+         holdLong(s, 8, 1, 100, 50, 2500);
+       },
+       "",
+       {4, 3.5}},
+      // The call of 1,000 leaves -100: a forced sale, then the fund call and a second sale.
+      {"a long call the cash does not cover",
+       [](GameState& s) {
+         s.price(8) = 30;
+         holdLong(s, 8, 1, 100, 50, 2500);
+         s.cash[1] = 900;
+       },
+       "33",
+       {4, 4.5, 7, 4.5}},
+      {"a short call the cash covers",
+       [](GameState& s) {
+         s.price(9) = 31;
+         holdShort(s, 9, 1, 100, 20);
+       },
+       "",
+       {9, 3.5}},
+  };
+  for (const Case& c : cases) {
+    YearEndGame g;
+    setUp(g);
+    c.set(g.state());
+    g.type(c.keys);
+    yearend::settleAccounts(g.game);
+    // The pauses, without the screens shown only while a key was read.
+    std::vector<double> pauses;
+    for (std::size_t i = 0; i < g.terminal.shots.size(); ++i) {
+      if (g.terminal.secondsShown(i) > 0) pauses.push_back(g.terminal.secondsShown(i));
+    }
+    EXPECT_EQ(pauses, c.pauses) << c.what;
+    EXPECT_EQ(g.terminal.keysLeft(), 0u) << c.what;
+  }
 }
 
 struct ZeroPriceCase {
