@@ -142,6 +142,7 @@ TEST(Settlement, ABankruptMarginedHoldingChargesItsDebtAndCountsAnOffence) {
   EXPECT_EQ(s.debtCount[1], 1);
   EXPECT_EQ(s.debtCount[2], 0);
   EXPECT_TRUE(g.wasShown("Ann losing"));
+  EXPECT_FALSE(g.wasShown("Bob losing"));  // he holds none
   EXPECT_TRUE(g.wasShown("$         5,000."));
   EXPECT_FALSE(g.wasShown("Margin Call"));
   EXPECT_FALSE(g.wasShown("Insufficient Fund Call"));
@@ -162,6 +163,9 @@ TEST(Settlement, OwnersOfACompanyAtZeroComeBeforeItsShortSellers) {
   EXPECT_LT(owners, sellers);
   EXPECT_TRUE(g.wasShown("Bob losing"));
   EXPECT_TRUE(g.wasShown("Ann gaining"));
+  // Each is named once, on his own side: Bob holds none any more when the gains are paid.
+  EXPECT_FALSE(g.wasShown("Ann losing"));
+  EXPECT_FALSE(g.wasShown("Bob gaining"));
   EXPECT_TRUE(g.wasShown("$         3,000."));
   EXPECT_EQ(s.cash[1], 5000 + 1500);
   EXPECT_EQ(s.shortCredit[1], 0);
