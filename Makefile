@@ -1,18 +1,22 @@
 # Thin wrapper around CMake.
-#   make run    build the game (Release) and start it
+#   make run    build the game (Release) and start it; make game only builds it
 #   make test   build the game and its tests with warnings as errors, run every test through CTest
 #   make bench  build and run the benchmarks
 #   make asan   the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make install   the game, its manual page and documents under PREFIX (default /usr/local),
+#                  staged under DESTDIR when it is given
+#   make package   build/bourse_<version>_<arch>.deb, the Debian package
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: run game test bench asan clean
+.PHONY: run game test bench asan install package installable clean
 
 run: game
 	./build/bourse
 
 game:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build --target bourse -j $(JOBS)
+	cmake --build build --target bourse bourse-docs -j $(JOBS)
 
 test:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_E2E=ON >/dev/null
@@ -28,6 +32,19 @@ bench:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBOURSE_TESTS=ON -DBOURSE_BENCH=ON >/dev/null
 	cmake --build build -j $(JOBS)
 	set -e; for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# install and package use the build folder as it is (configuring it only when it does not exist
+# yet), so that `sudo make install` after `make game` leaves no file of root's in build/.  Under
+# umask 022 the folders they make are 0755 whatever the caller's umask.
+install: installable
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+package: installable
+	cd build && umask 022 && cpack -G DEB
+
+installable:
+	[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build --target bourse bourse-docs -j $(JOBS)
 
 clean:
 	rm -rf build build-asan

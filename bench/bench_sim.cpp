@@ -10,7 +10,7 @@
 #include "console/console.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
 #include "support/state_json.hpp"
 #include "support/year_watch.hpp"
 
@@ -41,7 +41,7 @@ void sixtyYearGame(benchmark::State& state) {
                    [&jsonBytes](const GameState& s) { jsonBytes += test::stateToJson(s).size(); });
     bool quit = false;
     try {
-      setup::startUp(game);
+      play::startUp(game);
     } catch (const ProgramExit&) {
       quit = true;
     } catch (const ScriptExhausted&) {

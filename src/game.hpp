@@ -1,6 +1,7 @@
 // The one context every operation of the game takes: the state and the console it draws on.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 
 #include "console/console.hpp"
@@ -11,7 +12,15 @@ namespace bourse {
 struct Game {
   GameState state;
   Console& console;
+  // Called after every trade or payment a player completes inside an action, with the books
+  // whole again, so the game can be saved there; empty when nothing listens.
+  std::function<void(Game&)> afterBooking = {};
 };
+
+// Tells the listener, if any, that a trade or payment has been booked.
+inline void noteBooked(Game& game) {
+  if (game.afterBooking) game.afterBooking(game);
+}
 
 // Thrown to end the program (the players quit, or declined to extend a finished game); caught in
 // main so that every destructor runs and the terminal is given back.

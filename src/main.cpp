@@ -1,7 +1,7 @@
 // Bourse: the stock-market game.  Takes no arguments; a game lives as long as the program runs.
-#include "play_in_terminal.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
+#include "play/play_in_terminal.hpp"
 
 int main() {
-  return bourse::playInTerminal("bourse", bourse::setup::startUp);
+  return bourse::playInTerminal("bourse", bourse::play::startUp);
 }

@@ -1,38 +1,19 @@
-// The analyst's office: ratings, recommendations and the complete listing, sold for fees.
+// The analyst's office: ratings, recommendations and the complete listing, sold for fees.  The
+// answers themselves are in analyst/internal.hpp.
 #pragma once
-
-#include <string_view>
 
 #include "game.hpp"
 
 namespace bourse::analyst {
 
-// F6: the whole visit.
+// F6: the whole visit.  Asks which player visits with the trading room's player question (no
+// player, or an automatic one with its retort, ends the visit).  After the welcome, while the
+// player has $30, each request is paid before it is heard (cash and netAssetValue down by 30,
+// told to the game's listener, the assets box drawn) and answered: 1 the analysis of the stock
+// he names (0 asks for a purchase recommendation), 2 a purchase recommendation, 3 a short
+// recommendation, 4 the complete listing for $250 more; until he answers "n" to "Would you like
+// another?".  A player without $30 is sent away.  Draws: those of the answers.  Leaves the
+// message window clear (with the market line after a player is sent away).
 void runAnalystOffice(Game& game);
-// The analysis of stock k with a recommendation; the analyst's made-up answer (one in ten)
-// replaces k by a random stock.
-void showStockAnalysis(Game& game, int& stock);
-
-// The analyst's ratings: the index into volatilityWord (1 to 9) and into outlookWord (1 to 10).
-float volatilityIndex(float volatility);
-float outlookIndex(float outlook);
-
-// The recommendation for a volatility index and an outlook index: its two lines, both empty
-// when there is none, the second empty when it has one line only.
-struct Recommendation {
-  std::string_view firstLine;
-  std::string_view secondLine;
-};
-Recommendation recommendationFor(float volatilityIndex, float outlookIndex);
-
-// The searches for a stock to recommend.  Each makes one draw for the stock it starts at and
-// writes an empty line; the result is the stock found, or 0 when no stock can ever meet the
-// test (the demand would change for ever).
-int purchaseSearch(Game& game);
-int shortSearch(Game& game);
-
-// The $250 listing of all 40 stocks with star ratings, paid by the player; restores the stock
-// table afterwards.
-void showCompleteListing(Game& game, int player);
 
 }  // namespace bourse::analyst

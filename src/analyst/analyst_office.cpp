@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analyst/analyst.hpp"
+#include "analyst/internal.hpp"
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"
@@ -158,6 +159,7 @@ void runAnalystOffice(Game& game) {
     // Every request is paid before it is heard, whatever it turns out to be.
     state.cash[player] = state.cash[player] - kRequestFee;
     state.netAssetValue[player] = state.netAssetValue[player] - kRequestFee;
+    noteBooked(game);
     screen::drawAssetsBox(game);
     screen::drawMessageWindow(game);
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "analyst/analyst.hpp"
+#include "analyst/internal.hpp"
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
 
@@ -63,6 +63,7 @@ void showCompleteListing(Game& game, int player) {
   screen::drawMessageWindow(game);
   // The listing is paid whatever the cash: it may leave the player in debt.
   state.cash[player] = state.cash[player] - 250;
+  noteBooked(game);
   screen::drawAssetsBox(game);
   explainTerms(console);
 

@@ -2,7 +2,7 @@
 // sharpening its demand after every pass over stock 40 until some stock meets it.
 #include <cmath>
 
-#include "analyst/analyst.hpp"
+#include "analyst/internal.hpp"
 
 namespace bourse::analyst {
 namespace {

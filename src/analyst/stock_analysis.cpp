@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analyst/analyst.hpp"
+#include "analyst/internal.hpp"
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
 

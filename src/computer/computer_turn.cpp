@@ -1,10 +1,9 @@
 // The computer player's yearly turn: whether it can trade at all, the choice of strategy by its
 // level, and the bookings and messages of its purchases and short sales.
-#include "computer/computer_turn.hpp"
-
 #include <cmath>
 
 #include "computer/computer.hpp"
+#include "computer/internal.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::computer {

@@ -1,7 +1,7 @@
 // The cursor walk of the computer's searches.  The cursor and the step count run on from one
 // pass to the next, so which stock a pass meets first depends on everything the search did
 // before it.
-#include "computer/computer_turn.hpp"
+#include "computer/internal.hpp"
 
 namespace bourse::computer {
 

@@ -1,7 +1,7 @@
 // The fund investors: human players named "Fast", "Safe" or "Income" put all their cash into
 // round lots of their fund every year end.
 #include "computer/computer.hpp"
-#include "computer/computer_turn.hpp"
+#include "computer/internal.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::computer {

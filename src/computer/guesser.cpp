@@ -3,7 +3,7 @@
 // seconds have passed since it started thinking.
 #include <cmath>
 
-#include "computer/computer_turn.hpp"
+#include "computer/internal.hpp"
 
 namespace bourse::computer {
 

@@ -1,6 +1,6 @@
 // Level 3, the outlook search: the best outlooks first, spending all the cash it can on each
 // stock it meets.
-#include "computer/computer_turn.hpp"
+#include "computer/internal.hpp"
 
 namespace bourse::computer {
 

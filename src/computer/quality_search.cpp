@@ -1,7 +1,7 @@
 // Level 4, and the last stage of levels 5 and 6, the quality search: the best outlooks and the
 // most lively stocks first, keeping one round lot's worth of cash back.  Level 6 buys on margin
 // while money is cheaper than 11 percent.
-#include "computer/computer_turn.hpp"
+#include "computer/internal.hpp"
 
 namespace bourse::computer {
 

@@ -3,7 +3,7 @@
 // and last it runs the quality search.
 #include <cmath>
 
-#include "computer/computer_turn.hpp"
+#include "computer/internal.hpp"
 
 namespace bourse::computer {
 

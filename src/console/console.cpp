@@ -282,8 +282,8 @@ void Console::pause(double seconds) {
 }
 
 float Console::timeOfDay() {
-  const double seconds = clock_.secondsSinceMidnight();
-  return static_cast<float>(std::floor(seconds * 100.0) / 100.0);
+  const std::int64_t hundredths = clock_.microsSinceMidnight() / 10'000;
+  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
 std::int64_t Console::busyClockMicros() {

@@ -68,6 +68,9 @@ std::vector<std::string> KeyDecoder::giveUp() {
       break;  // a broken control sequence with parameters is dropped
     case State::LinuxF:
       break;
+    case State::Utf8:
+      out = {std::string(1, static_cast<char>(utf8Lead_))};
+      break;
   }
   state_ = State::Ground;
   parameters_.clear();
@@ -76,6 +79,10 @@ std::vector<std::string> KeyDecoder::giveUp() {
 
 std::vector<std::string> KeyDecoder::flush() {
   return giveUp();
+}
+
+void KeyDecoder::discardHeld() {
+  giveUp();
 }
 
 std::vector<std::string> KeyDecoder::expire(std::int64_t nowMicros) {
@@ -96,6 +103,7 @@ std::vector<std::string> KeyDecoder::ground(int byte) {
     case 127:
       return {keys::kBackspace};
     default:
+      if (byte >= 0x80 && encoding_ == Encoding::Utf8) return startUtf8(byte);
       return {std::string(1, static_cast<char>(byte))};
   }
 }
@@ -118,6 +126,47 @@ std::vector<std::string> KeyDecoder::finishCsi(int finalByte) {
     if (std::string key = arrow(finalByte); !key.empty()) return {key};
   }
   return {};
+}
+
+std::vector<std::string> KeyDecoder::startUtf8(int leadByte) {
+  // The lead byte says how many continuation bytes follow, and the first of them is narrowed
+  // where a wider range would give an overlong form, a surrogate or a code point past U+10FFFF.
+  utf8Low_ = 0x80;
+  utf8High_ = 0xBF;
+  if (leadByte >= 0xC2 && leadByte <= 0xDF) {
+    utf8Missing_ = 1;
+    utf8Character_ = static_cast<std::uint32_t>(leadByte & 0x1F);
+  } else if (leadByte >= 0xE0 && leadByte <= 0xEF) {
+    utf8Missing_ = 2;
+    utf8Character_ = static_cast<std::uint32_t>(leadByte & 0x0F);
+    if (leadByte == 0xE0) utf8Low_ = 0xA0;
+    if (leadByte == 0xED) utf8High_ = 0x9F;
+  } else if (leadByte >= 0xF0 && leadByte <= 0xF4) {
+    utf8Missing_ = 3;
+    utf8Character_ = static_cast<std::uint32_t>(leadByte & 0x07);
+    if (leadByte == 0xF0) utf8Low_ = 0x90;
+    if (leadByte == 0xF4) utf8High_ = 0x8F;
+  } else {
+    return {std::string(1, static_cast<char>(leadByte))};  // no sequence starts with it
+  }
+  state_ = State::Utf8;
+  utf8Lead_ = leadByte;
+  return {};
+}
+
+std::vector<std::string> KeyDecoder::continueUtf8(int byte) {
+  if (byte < utf8Low_ || byte > utf8High_) {
+    // Broken off: the sequence so far is one key, and the byte is read anew.
+    std::vector<std::string> out = giveUp();
+    return concat(std::move(out), ground(byte));
+  }
+  utf8Low_ = 0x80;
+  utf8High_ = 0xBF;
+  utf8Character_ = (utf8Character_ << 6) | static_cast<std::uint32_t>(byte & 0x3F);
+  if (--utf8Missing_ > 0) return {};
+  state_ = State::Ground;
+  const std::uint32_t character = utf8Character_;
+  return {std::string(1, static_cast<char>(character < 256 ? character : 255))};
 }
 
 std::vector<std::string> KeyDecoder::feed(int byte, std::int64_t nowMicros) {
@@ -165,6 +214,8 @@ std::vector<std::string> KeyDecoder::feed(int byte, std::int64_t nowMicros) {
       }
       if (isFinalByte(byte)) return concat(std::move(out), finishCsi(byte));
       break;
+    case State::Utf8:
+      return concat(std::move(out), continueUtf8(byte));
     case State::LinuxF:
       if (byte >= 0x20 && byte <= 0x7E) {
         state_ = State::Ground;

@@ -8,9 +8,9 @@
 
 namespace bourse {
 
-double VirtualClock::secondsSinceMidnight() {
+std::int64_t VirtualClock::microsSinceMidnight() {
   const std::int64_t day = 86'400'000'000;
-  return static_cast<double>((startMicros_ + elapsedMicros_) % day) / 1e6;
+  return (startMicros_ + elapsedMicros_) % day;
 }
 
 std::vector<std::string> parseKeyScript(std::string_view script) {

@@ -22,9 +22,9 @@ class VirtualClock : public Clock {
  public:
   explicit VirtualClock(double startSecondsSinceMidnight = 0.0)
       : startMicros_(std::llround(startSecondsSinceMidnight * 1e6)) {}
-  double secondsSinceMidnight() override;
+  std::int64_t microsSinceMidnight() override;
   std::int64_t monotonicMicros() override { return elapsedMicros_; }
-  void tickForBusyReading() override { elapsedMicros_ += 10'000; }
+  void tickForBusyReading() override { elapsedMicros_ += kBusyReadingMicros; }
   void advance(std::int64_t micros) { elapsedMicros_ += micros > 0 ? micros : 0; }
 
  private:

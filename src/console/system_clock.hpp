@@ -7,8 +7,12 @@ namespace bourse {
 
 class SystemClock : public Clock {
  public:
-  double secondsSinceMidnight() override;
+  std::int64_t microsSinceMidnight() override;
   std::int64_t monotonicMicros() override;
+  // Waits a hundredth of a second, the step the virtual clock counts for a busy reading: a
+  // search against a deadline then makes about as many readings as headless and costs almost
+  // no CPU while the player reads "I'm thinking....".
+  void tickForBusyReading() override;
 };
 
 }  // namespace bourse

@@ -28,13 +28,17 @@ class Terminal {
 class Clock {
  public:
   virtual ~Clock() = default;
-  // Seconds since local midnight.
-  virtual double secondsSinceMidnight() = 0;
+  // Whole microseconds since local midnight (whole, so that the hundredths of the time of day
+  // come out exactly: 136.92 s is not 13692 hundredths once it has been a double).
+  virtual std::int64_t microsSinceMidnight() = 0;
   // A monotonic clock in microseconds, for every wait measured in seconds.
   virtual std::int64_t monotonicMicros() = 0;
-  // Called before each reading taken inside a busy search; the virtual clock moves on one
-  // hundredth of a second there, so that a search against a deadline ends in tests too.
+  // Called before each reading taken inside a busy search: the real clock waits one step, the
+  // virtual clock moves on by it, so a search against a deadline takes as many readings either
+  // way, ends in tests too and does not burn a core in a real game.
   virtual void tickForBusyReading() {}
+  // The step of one busy reading, in microseconds.
+  static constexpr std::int64_t kBusyReadingMicros = 10'000;
 };
 
 }  // namespace bourse

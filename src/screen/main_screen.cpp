@@ -1,4 +1,5 @@
 // The main screen: what the players look at between actions, and the frames reports lay over it.
+#include <array>
 #include <string>
 
 #include "screen/screen.hpp"
@@ -100,9 +101,28 @@ void updateNetAssets(Game& game) {
   }
 }
 
+namespace {
+
+constexpr std::array<KeyLabel, 8> kKeyBar = {{
+    {1, "F1-Port"},
+    {2, "F2-Open"},
+    {3, "F3-Close"},
+    {4, "F4-Margin"},
+    {5, "F5-Next Year"},
+    {6, "F6-Analysis"},
+    {7, "F7-History"},
+    {8, "F8-Quit"},
+}};
+
+}  // namespace
+
+std::span<const KeyLabel> keyBar() {
+  return kKeyBar;
+}
+
 void drawKeyBar(Game& game) {
   std::string bar = " ";
-  for (const ActionKey& key : actionKeys()) {
+  for (const KeyLabel& key : keyBar()) {
     bar += key.label;
     bar += ' ';
   }

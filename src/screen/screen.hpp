@@ -1,9 +1,7 @@
 // The main screen: the stock table on the left, the message window and the assets box on the
-// right, the market line and the function-key bar; the frames that reports lay over it; and the
-// main loop with its function-key handlers.
+// right, the market line and the function-key bar; and the frames that reports lay over it.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -34,29 +32,16 @@ void drawHistoryFrame(Game& game);
 // The red frame over the message window; leaves colour 15 on 4 set.
 void drawAlertWindow(Game& game);
 
-// One function key of the main screen: the key bar and the main loop both read these.
-struct ActionKey {
-  int key;                 // trap number: 1 to 8 are F1 to F8
-  std::string_view label;  // its word on the key bar
-  // What the key does; an empty action only causes the redraw.
-  std::function<void(Game&)> action;
-  // True for F1 to F7: while the action runs, every such key and F12 are plain keys, so no
-  // second action can start on top of it.  False for F8, which stays armed everywhere.
-  bool holdsActionKeys;
+// One word of the key bar: the function key and its label.
+struct KeyLabel {
+  int key;  // 1 to 8 are F1 to F8
+  std::string_view label;
 };
-
-// The game's keys F1 to F8, in the order of the key bar.
-std::span<const ActionKey> actionKeys();
+// The key bar's words for F1 to F8, in their order on row 43.
+std::span<const KeyLabel> keyBar();
 
 // Rows 1 to 41 of the left half blanked in 1 on 3, as the year end, the closing dialogue and the
 // return from the quit question leave it; leaves the cursor at row 42 and colour 1 on 3 set.
 void blankLeftPanel(Game& game);
-
-// Binds F1 to F8 to their handlers and switches their traps on.
-void armActionKeys(Game& game);
-// The same for another key table (the game uses actionKeys()); the table is copied.
-void armActionKeys(Game& game, std::span<const ActionKey> table);
-// Draws the main screen and waits for keys, forever; the program leaves it only by ProgramExit.
-[[noreturn]] void mainLoop(Game& game);
 
 }  // namespace bourse::screen

@@ -1,4 +1,4 @@
-// Start-up and the new-game dialogue on the 40-column screen.
+// The new-game dialogue on the 40-column screen.
 #include "setup/setup.hpp"
 
 #include <array>
@@ -6,8 +6,8 @@
 
 #include "console/lines.hpp"
 #include "console/numbers.hpp"
-#include "screen/screen.hpp"
-#include "yearend/funds.hpp"
+#include "setup/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::setup {
 namespace {
@@ -177,32 +177,6 @@ std::string_view computerNames(int draw) {
     indexOutOfRange("computer name", draw, 1, kComputerNameCount);
   }
   return kComputerNames[static_cast<std::size_t>(draw - 1)];
-}
-
-void startUp(Game& game) {
-  startUpWithSeed(game, game.console.timeOfDay());
-}
-
-void startUpWithSeed(Game& game, double seed) {
-  // Everything from the seed on: the first year's rates, the opening pause, the dialogue, the
-  // function keys and the main loop.
-  GameState& state = game.state;
-  Console& console = game.console;
-  console.randomize(seed);
-  state.year = 1;
-  state.interestRate[1] = toInt16(floorOf(static_cast<double>(console.random()) * 15 + 5));
-  state.marketLevel[1] = toSingle(floorOf(static_cast<double>(console.random()) * 1400 + 100));
-  // The screen stays as the program found it for the opening pause.
-  console.pause(7);
-  console.setTextMode(40, 25);
-  console.setColor(0, 3);
-  console.clearScreen();
-  loadStockTable(state);
-  newGameSetup(game);
-  screen::armActionKeys(game);
-  console.setTextMode(80, 43);
-  console.clearScreen();
-  screen::mainLoop(game);
 }
 
 void newGameSetup(Game& game) {

@@ -1,25 +1,24 @@
-// Starting a game: the random seed, the first year's rates, the built-in stock table and the
-// new-game dialogue.
+// Setting up a new game: the built-in stock table, then the companies' starting figures and the
+// new-game dialogue.  What only the dialogue and its tests share is in setup/internal.hpp.
 #pragma once
-
-#include <string_view>
 
 #include "game.hpp"
 
 namespace bourse::setup {
 
-// Seeds the random source from the time of day and runs the start-up to the main loop.
-[[noreturn]] void startUp(Game& game);
-// The same with a chosen seed instead of the time of day (the test-only seeded game).
-[[noreturn]] void startUpWithSeed(Game& game, double seed);
-// Loads the stock names and the analyst's rating words into the state.
+// Writes the built-in stockName of stocks 1 to 40 and the analyst's rating words
+// (volatilityWord 1 to 9, outlookWord 1 to 10) into the state; nothing else.  No draws.
 void loadStockTable(GameState& state);
-// The companies' starting figures, the funds, and the dialogue for players, computer opponent,
-// years, wildness and salary.
-void newGameSetup(Game& game);
 
-// The computer player's name for a draw of 1 to 12.
-std::string_view computerNames(int draw);
-inline constexpr int kComputerNameCount = 12;
+// Requires the stock table loaded and the 40-column screen.  Sets year to 1 and draws the
+// starting price (with its priceHistory of year 1), dividend, volatility and outlook of each
+// company, four draws per company in stock order; composes and values the funds.  Then asks, on
+// the 40-column screen: the player count (0 to 6), each name (at most 13 characters), whether the
+// computer may play when fewer than six play (on "y" it joins as the last player, with one draw
+// for its name and its level as typed), the years (0 to 60), the wildness (below 1 means 9) and
+// the salary (below 0, or 10,000 and more, means 10,000); from the count again while that leaves
+// no player.  Refusals show for 4 seconds.  Every player starts with cash, netAssetValue and
+// shortPower at 5,000.  Leaves the 40-column screen as the last answer left it.
+void newGameSetup(Game& game);
 
 }  // namespace bourse::setup

@@ -99,6 +99,7 @@ void sell(Game& game, int player) {
     }
     shares -= change;
     if (shares == 0) state.averagePrice(stock, player) = 0;
+    noteBooked(game);
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);
@@ -232,6 +233,7 @@ void buyBack(Game& game, int player) {
     state.shortCredit[player] -= released;
     positionShortCredit -= released;
     if (shares == 0) state.averagePrice(stock, player) = 0;
+    noteBooked(game);
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);

@@ -132,6 +132,7 @@ void purchase(Game& game, int player, int mode) {
     if (mode == kMarginPurchase) {
       state.marginDebt(stock, player) = state.marginDebt(stock, player) + price * count / 2;
     }
+    noteBooked(game);
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);
@@ -218,6 +219,7 @@ void shortSale(Game& game, int player) {
     state.shortCredit[player] = state.shortCredit[player] + price * count / 2;
     state.positionShortCredit(stock, player) =
         state.positionShortCredit(stock, player) + price * count / 2;
+    noteBooked(game);
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);

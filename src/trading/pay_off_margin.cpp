@@ -105,6 +105,7 @@ void payOffMargin(Game& game) {
 
     state.cash[player] -= amount.value;
     marginDebt -= amount.value;
+    noteBooked(game);
 
     screen::drawMessageWindow(game);
     console.locate(3, 48);

@@ -1,10 +1,12 @@
 // The year's company events: news of single companies that moves their price at once and may
 // change their dividend, volatility or outlook before the year's price moves.
+#include <array>
 #include <cmath>
 #include <string_view>
 
 #include "screen/screen.hpp"
-#include "yearend/market.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 
@@ -44,6 +46,10 @@ class EventText {
     console_.setColor(kTextColour);
     console_.printUsing(picture, {value});
     return *this;
+  }
+  // A whole line that reports a change: the text, the change in the plain number form, the unit.
+  void changeLine(std::string_view before, float change, std::string_view unit = "points.") {
+    text(before).number(change).text(unit).end();
   }
   void end() {
     startLine();
@@ -121,6 +127,258 @@ void volatileFollowUp(Game& game, EventText& out, int company, double percent,
   }
 }
 
+// One event under way: its company, the price the company had when the event began, and the
+// text being written.
+struct Event {
+  Game& game;
+  GameState& state;
+  Console& console;
+  int s;
+  float price;
+  EventText out;
+
+  // The event's change d = floorOf(r x times + plus), one draw, under the half-price limit.
+  float drawLimitedChange(double times, double plus) {
+    return limitedToHalfPrice(price, drawWhole(console, times, plus));
+  }
+};
+
+void lowerEarnings(Event& e) {
+  const float d = e.drawLimitedChange(10, 1);
+  e.out.name(e.s).text(" reports lower").end();
+  e.out.changeLine("earnings losing", d);
+  lowerPrice(e.state, e.s, d);
+  if (withProbability(e.console, 40)) {
+    e.state.outlook(e.s) = toSingle(e.state.outlook(e.s) - (e.console.random() * 3.0 + 1));
+    e.out.lines("Analysts suggest that outlook dims.");
+  }
+}
+
+void higherEarnings(Event& e) {
+  const float d = e.drawLimitedChange(10, 1);
+  e.out.name(e.s).text(" reports higher").end();
+  e.out.changeLine("earnings and gains", d);
+  raisePrice(e.state, e.s, d);
+  if (withProbability(e.console, 40)) {
+    e.state.outlook(e.s) = toSingle(e.state.outlook(e.s) + (e.console.random() * 3.0 + 1));
+    e.out.lines("Analysts project an improving outlook.");
+  }
+}
+
+void buyOutRumours(Event& e) {
+  const float d = e.drawLimitedChange(10, 1);
+  e.out.lines("Rumours of a possible buy-out of");
+  e.out.name(e.s).text(" spurs strong").end();
+  e.out.lines("buying interest with common shares");
+  e.out.changeLine("rising", d);
+  raisePrice(e.state, e.s, d);
+  volatileFollowUp(e.game, e.out, e.s, 70, "Stock becomes more volatile.");
+}
+
+// The loss grows with the price; the other company only gives its name.
+void takeOverTalksBrokenOff(Event& e) {
+  const float percent = drawWhole(e.console, 10, 1);
+  const float d = limitedToHalfPrice(
+      e.price, toSingle(floorOf(static_cast<double>(e.price) * percent / 100 + 11)));
+  const int t = drawOtherCompany(e.console, e.s);
+  e.out.name(e.s).text(" breaks off take-").end();
+  e.out.text("over talks with ").name(t, kTextColour).end();
+  e.out.changeLine("and loses", d);
+  lowerPrice(e.state, e.s, d);
+  if (withProbability(e.console, 40)) {
+    float volatility = toSingle(e.state.volatility(e.s) - (e.console.random() * 3.0 + 1));
+    if (volatility < 0) volatility = 0;
+    e.state.volatility(e.s) = volatility;
+    e.out.lines("Analysts expect little more action.");
+  }
+}
+
+// Two companies, each moved by -12 to 10; both may become more volatile, without a word.
+void mergerDiscussions(Event& e) {
+  float d = toSingle(floorOf(11 - (e.console.random() * 22.0 + 1)));
+  float d2 = toSingle(floorOf(11 - (e.console.random() * 22.0 + 1)));
+  d = limitedToHalfPrice(e.price, d);
+  const int t = drawOtherCompany(e.console, e.s);
+  d2 = limitedBySize(e.state.price(t), d2);
+  e.out.name(e.s).text(" & ").name(t).end();
+  e.out.lines("are having merger discussions.");
+  e.out.text("Prices change by ").number(d).text("and ").number(d2).end();
+  e.out.lines("respectively.");
+  raisePrice(e.state, e.s, d);
+  raisePrice(e.state, t, d2);
+  if (withProbability(e.console, 40)) raiseVolatility(e.game, e.s);
+  if (withProbability(e.console, 40)) raiseVolatility(e.game, t);
+}
+
+void managementBuying(Event& e) {
+  const float d = e.drawLimitedChange(7, 1);
+  e.out.lines("Management is buying shares in");
+  e.out.name(e.s).text(", reinforcing").end();
+  e.out.lines("continued growth expectations.");
+  e.out.changeLine("Shares rise", d);
+  raisePrice(e.state, e.s, d);
+  volatileFollowUp(e.game, e.out, e.s, 35, "Stock becomes more volatile.");
+}
+
+void managementSelling(Event& e) {
+  const float d = e.drawLimitedChange(7, 1);
+  e.out.lines("Management is selling shares in");
+  e.out.name(e.s).text(", raising fears").end();
+  e.out.lines("of a poorer outlook.");
+  e.out.changeLine("Shares drop", d);
+  lowerPrice(e.state, e.s, d);
+  volatileFollowUp(e.game, e.out, e.s, 35, "Stock becomes more volatile.");
+}
+
+// The limit holds the brokers' own part only.
+void brokersRecommend(Event& e) {
+  const float d = e.drawLimitedChange(8, 1);
+  const float brokers = drawWhole(e.console, 3, 2);
+  const float change = toSingle(2 * static_cast<double>(brokers) + d);
+  e.out.number(brokers).text("brokers recommend ").name(e.s).end();
+  e.out.lines("increasing volume and buying", "in the common stock which rises");
+  e.out.number(change).text("points.").end();
+  raisePrice(e.state, e.s, change);
+  volatileFollowUp(e.game, e.out, e.s, 55, "Share's volatility increases.");
+}
+
+// The limit holds the whole drop.
+void downgrade(Event& e) {
+  float d = drawWhole(e.console, 8, 1);
+  const float brokers = drawWhole(e.console, 3, 2);
+  d = limitedToHalfPrice(e.price, toSingle(2 * static_cast<double>(brokers) + d));
+  e.out.name(e.s).text(" is downgraded").end();
+  e.out.text("by").number(brokers).text("brokerage houses").end();
+  e.out.lines("causing common shares to drop");
+  e.out.number(d).text("points.").end();
+  lowerPrice(e.state, e.s, d);
+  volatileFollowUp(e.game, e.out, e.s, 55, "Share's volatility increase.");
+}
+
+void strikeThreats(Event& e) {
+  const float d = e.drawLimitedChange(8, 1);
+  e.out.lines("Threats of a strike at");
+  e.out.name(e.s).text(" depress prices in").end();
+  e.out.lines("heavier trading with shares");
+  e.out.changeLine("dropping", d, "dollars.");
+  lowerPrice(e.state, e.s, d);
+}
+
+void labourSettlement(Event& e) {
+  const float d = e.drawLimitedChange(8, 1);
+  e.out.name(e.s).text(" settles potential").end();
+  e.out.lines("labor disputes in a manner", "beneficial to all parties and");
+  e.out.changeLine("shares rise", d);
+  raisePrice(e.state, e.s, d);
+}
+
+void dividendRaised(Event& e) {
+  const float d = e.drawLimitedChange(8, 1);
+  e.out.name(e.s).text(" raises its").end();
+  e.out.lines("dividend in a move that takes", "the market by surprise. Dividend");
+  const float dividend = e.state.dividend(e.s);
+  const float percent = drawWhole(e.console, 60, 10);
+  float raise = toSingle(dividend * static_cast<double>(percent) / 100);
+  if (dividend == 0) {
+    // A company without a dividend starts paying 10 to just under 60 cents.
+    raise = toSingle((e.console.random() * 50.0 + 10) / 100);
+  } else if (e.price == 0 || dividend / static_cast<double>(e.price) > 0.1) {
+    // Already yielding above 10% (a price of nothing counts as that): held to 10%.
+    raise = toSingle(dividend * 10.0 / 100);
+  }
+  e.state.dividend(e.s) = wholeCentsBelow(dividend + static_cast<double>(raise));
+  e.out.picture("rises by $###.##", raise).text(". Shares").end();
+  e.out.changeLine("rally", d);
+  raisePrice(e.state, e.s, d);
+}
+
+// A company paying 3 cents or less has nothing to cut: the event then does not happen.
+bool paysMoreThanThreeCents(const GameState& state, int company) {
+  return !(state.dividend(company) <= 0.03);
+}
+
+void dividendCut(Event& e) {
+  const float dividend = e.state.dividend(e.s);
+  const float d = e.drawLimitedChange(8, 1);
+  e.out.name(e.s).text(" takes market-").end();
+  e.out.lines("makers by surprise by lowering");
+  const float percent = drawWhole(e.console, 60, 10);
+  const float cut = toSingle(floorOf(dividend * static_cast<double>(percent)) / 100);
+  e.state.dividend(e.s) = wholeCentsBelow(dividend - static_cast<double>(cut));
+  e.out.picture("its dividend by $###.##", cut).end();
+  e.out.changeLine("Shares fall", d);
+  lowerPrice(e.state, e.s, d);
+}
+
+void directorsResign(Event& e) {
+  const float d = e.drawLimitedChange(12, 3);
+  e.out.lines("The CEO and several directors of");
+  e.out.name(e.s).text(" resign as Federal").end();
+  e.out.lines("officials subpoena company documents", "for investigation. Common shares");
+  e.out.changeLine("fall", d);
+  lowerPrice(e.state, e.s, d);
+}
+
+void chargesDropped(Event& e) {
+  const float d = e.drawLimitedChange(11, 2);
+  e.out.lines("Federal investigators drop their");
+  e.out.text("charges against ").name(e.s).end();
+  e.out.lines("while company representatives", "reiterate their innocence.");
+  e.out.changeLine("Shares rally", d);
+  raisePrice(e.state, e.s, d);
+}
+
+// Up or down; limited by size only when it rises at least as far as the price.
+void financialConditions(Event& e) {
+  float d = toSingle(floorOf(11 - e.console.random() * 22.0 + 1));
+  if (e.price <= d) d = toSingle(floorOf(e.price / 2.0 + 1) * signOf(d));
+  e.out.lines("Announced financial conditions at");
+  e.out.name(e.s).text(" cause shares to").end();
+  if (d > 0) {
+    e.out.changeLine("move up", d);
+  } else if (d < 0) {
+    e.out.changeLine("fall", -d);
+  } else {
+    e.out.end();
+  }
+  raisePrice(e.state, e.s, d);
+}
+
+// One kind of company event: its number, what it draws, writes and changes, and whether it
+// happens at all for a company (always, unless the row says otherwise).
+struct CompanyEventKind {
+  int kind;
+  void (*run)(Event&);
+  bool (*happens)(const GameState&, int company) = nullptr;
+};
+
+constexpr std::array<CompanyEventKind, kEventKinds> kCompanyEvents = {{
+    {1, lowerEarnings},
+    {2, higherEarnings},
+    {3, buyOutRumours},
+    {4, takeOverTalksBrokenOff},
+    {5, mergerDiscussions},
+    {6, managementBuying},
+    {7, managementSelling},
+    {8, brokersRecommend},
+    {9, downgrade},
+    {10, strikeThreats},
+    {11, labourSettlement},
+    {12, dividendRaised},
+    {13, dividendCut, paysMoreThanThreeCents},
+    {14, directorsResign},
+    {15, chargesDropped},
+    {16, financialConditions},
+}};
+
+constexpr bool rowsInKindOrder() {
+  for (std::size_t i = 0; i < kCompanyEvents.size(); ++i) {
+    if (kCompanyEvents[i].kind != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}
+static_assert(rowsInKindOrder(), "row k of the event table must hold kind k");
+
 }  // namespace
 
 void runCompanyEvent(Game& game, int kind, int company) {
@@ -128,208 +386,13 @@ void runCompanyEvent(Game& game, int kind, int company) {
   if (company < 1 || company > kCompanyCount) {
     indexOutOfRange("company of an event", company, 1, kCompanyCount);
   }
-  GameState& state = game.state;
-  Console& console = game.console;
-  const int s = company;
-  const float price = state.price(s);
-  EventText out(game);
-
-  switch (kind) {
-    case 1: {  // lower earnings
-      const float d = limitedToHalfPrice(price, drawWhole(console, 10, 1));
-      out.name(s).text(" reports lower").end();
-      out.text("earnings losing").number(d).text("points.").end();
-      lowerPrice(state, s, d);
-      if (withProbability(console, 40)) {
-        state.outlook(s) = toSingle(state.outlook(s) - (console.random() * 3.0 + 1));
-        out.lines("Analysts suggest that outlook dims.");
-      }
-      break;
-    }
-    case 2: {  // higher earnings
-      const float d = limitedToHalfPrice(price, drawWhole(console, 10, 1));
-      out.name(s).text(" reports higher").end();
-      out.text("earnings and gains").number(d).text("points.").end();
-      raisePrice(state, s, d);
-      if (withProbability(console, 40)) {
-        state.outlook(s) = toSingle(state.outlook(s) + (console.random() * 3.0 + 1));
-        out.lines("Analysts project an improving outlook.");
-      }
-      break;
-    }
-    case 3: {  // buy-out rumours
-      const float d = limitedToHalfPrice(price, drawWhole(console, 10, 1));
-      out.lines("Rumours of a possible buy-out of");
-      out.name(s).text(" spurs strong").end();
-      out.lines("buying interest with common shares");
-      out.text("rising").number(d).text("points.").end();
-      raisePrice(state, s, d);
-      volatileFollowUp(game, out, s, 70, "Stock becomes more volatile.");
-      break;
-    }
-    case 4: {  // take-over talks broken off: the loss grows with the price
-      const float e = drawWhole(console, 10, 1);
-      const float d =
-          limitedToHalfPrice(price, toSingle(floorOf(static_cast<double>(price) * e / 100 + 11)));
-      const int t = drawOtherCompany(console, s);
-      out.name(s).text(" breaks off take-").end();
-      out.text("over talks with ").name(t, kTextColour).end();
-      out.text("and loses").number(d).text("points.").end();
-      lowerPrice(state, s, d);
-      if (withProbability(console, 40)) {
-        float volatility = toSingle(state.volatility(s) - (console.random() * 3.0 + 1));
-        if (volatility < 0) volatility = 0;
-        state.volatility(s) = volatility;
-        out.lines("Analysts expect little more action.");
-      }
-      break;
-    }
-    case 5: {  // merger discussions: two companies, each moved by -12 to 10
-      float d = toSingle(floorOf(11 - (console.random() * 22.0 + 1)));
-      float d2 = toSingle(floorOf(11 - (console.random() * 22.0 + 1)));
-      d = limitedToHalfPrice(price, d);
-      const int t = drawOtherCompany(console, s);
-      d2 = limitedBySize(state.price(t), d2);
-      out.name(s).text(" & ").name(t).end();
-      out.lines("are having merger discussions.");
-      out.text("Prices change by ").number(d).text("and ").number(d2).end();
-      out.lines("respectively.");
-      raisePrice(state, s, d);
-      raisePrice(state, t, d2);
-      if (withProbability(console, 40)) raiseVolatility(game, s);
-      if (withProbability(console, 40)) raiseVolatility(game, t);
-      break;
-    }
-    case 6: {  // management buying
-      const float d = limitedToHalfPrice(price, drawWhole(console, 7, 1));
-      out.lines("Management is buying shares in");
-      out.name(s).text(", reinforcing").end();
-      out.lines("continued growth expectations.");
-      out.text("Shares rise").number(d).text("points.").end();
-      raisePrice(state, s, d);
-      volatileFollowUp(game, out, s, 35, "Stock becomes more volatile.");
-      break;
-    }
-    case 7: {  // management selling
-      const float d = limitedToHalfPrice(price, drawWhole(console, 7, 1));
-      out.lines("Management is selling shares in");
-      out.name(s).text(", raising fears").end();
-      out.lines("of a poorer outlook.");
-      out.text("Shares drop").number(d).text("points.").end();
-      lowerPrice(state, s, d);
-      volatileFollowUp(game, out, s, 35, "Stock becomes more volatile.");
-      break;
-    }
-    case 8: {  // brokers recommend: the limit holds the brokers' own part only
-      const float d = limitedToHalfPrice(price, drawWhole(console, 8, 1));
-      const float b = drawWhole(console, 3, 2);
-      const float change = toSingle(2 * static_cast<double>(b) + d);
-      out.number(b).text("brokers recommend ").name(s).end();
-      out.lines("increasing volume and buying", "in the common stock which rises");
-      out.number(change).text("points.").end();
-      raisePrice(state, s, change);
-      volatileFollowUp(game, out, s, 55, "Share's volatility increases.");
-      break;
-    }
-    case 9: {  // downgrade: the limit holds the whole drop
-      float d = drawWhole(console, 8, 1);
-      const float b = drawWhole(console, 3, 2);
-      d = limitedToHalfPrice(price, toSingle(2 * static_cast<double>(b) + d));
-      out.name(s).text(" is downgraded").end();
-      out.text("by").number(b).text("brokerage houses").end();
-      out.lines("causing common shares to drop");
-      out.number(d).text("points.").end();
-      lowerPrice(state, s, d);
-      volatileFollowUp(game, out, s, 55, "Share's volatility increase.");
-      break;
-    }
-    case 10: {  // strike threats
-      const float d = limitedToHalfPrice(price, drawWhole(console, 8, 1));
-      out.lines("Threats of a strike at");
-      out.name(s).text(" depress prices in").end();
-      out.lines("heavier trading with shares");
-      out.text("dropping").number(d).text("dollars.").end();
-      lowerPrice(state, s, d);
-      break;
-    }
-    case 11: {  // labour settlement
-      const float d = limitedToHalfPrice(price, drawWhole(console, 8, 1));
-      out.name(s).text(" settles potential").end();
-      out.lines("labor disputes in a manner", "beneficial to all parties and");
-      out.text("shares rise").number(d).text("points.").end();
-      raisePrice(state, s, d);
-      break;
-    }
-    case 12: {  // dividend raised
-      const float d = limitedToHalfPrice(price, drawWhole(console, 8, 1));
-      out.name(s).text(" raises its").end();
-      out.lines("dividend in a move that takes", "the market by surprise. Dividend");
-      const float dividend = state.dividend(s);
-      const float percent = drawWhole(console, 60, 10);
-      float raise = toSingle(dividend * static_cast<double>(percent) / 100);
-      if (dividend == 0) {
-        // A company without a dividend starts paying 10 to just under 60 cents.
-        raise = toSingle((console.random() * 50.0 + 10) / 100);
-      } else if (price == 0 || dividend / static_cast<double>(price) > 0.1) {
-        // Already yielding above 10% (a price of nothing counts as that): held to 10%.
-        raise = toSingle(dividend * 10.0 / 100);
-      }
-      state.dividend(s) = toSingle(floorOf((dividend + static_cast<double>(raise)) * 100) / 100);
-      out.picture("rises by $###.##", raise).text(". Shares").end();
-      out.text("rally").number(d).text("points.").end();
-      raisePrice(state, s, d);
-      break;
-    }
-    case 13: {  // dividend cut; nothing at all for a dividend of 3 cents or less
-      const float dividend = state.dividend(s);
-      if (dividend <= 0.03) return;
-      const float d = limitedToHalfPrice(price, drawWhole(console, 8, 1));
-      out.name(s).text(" takes market-").end();
-      out.lines("makers by surprise by lowering");
-      const float percent = drawWhole(console, 60, 10);
-      const float cut = toSingle(floorOf(dividend * static_cast<double>(percent)) / 100);
-      state.dividend(s) = toSingle(floorOf((dividend - static_cast<double>(cut)) * 100) / 100);
-      out.picture("its dividend by $###.##", cut).end();
-      out.text("Shares fall").number(d).text("points.").end();
-      lowerPrice(state, s, d);
-      break;
-    }
-    case 14: {  // the CEO resigns
-      const float d = limitedToHalfPrice(price, drawWhole(console, 12, 3));
-      out.lines("The CEO and several directors of");
-      out.name(s).text(" resign as Federal").end();
-      out.lines("officials subpoena company documents", "for investigation. Common shares");
-      out.text("fall").number(d).text("points.").end();
-      lowerPrice(state, s, d);
-      break;
-    }
-    case 15: {  // charges dropped
-      const float d = limitedToHalfPrice(price, drawWhole(console, 11, 2));
-      out.lines("Federal investigators drop their");
-      out.text("charges against ").name(s).end();
-      out.lines("while company representatives", "reiterate their innocence.");
-      out.text("Shares rally").number(d).text("points.").end();
-      raisePrice(state, s, d);
-      break;
-    }
-    case 16: {  // financial conditions: up or down, limited by size only when rising that far
-      float d = toSingle(floorOf(11 - console.random() * 22.0 + 1));
-      if (price <= d) d = toSingle(floorOf(price / 2.0 + 1) * signOf(d));
-      out.lines("Announced financial conditions at");
-      out.name(s).text(" cause shares to").end();
-      if (d > 0) {
-        out.text("move up").number(d).text("points.").end();
-      } else if (d < 0) {
-        out.text("fall").number(-d).text("points.").end();
-      } else {
-        out.end();
-      }
-      raisePrice(state, s, d);
-      break;
-    }
-  }
+  const CompanyEventKind& row = kCompanyEvents[static_cast<std::size_t>(kind - 1)];
+  // An event that does not happen writes nothing, not even the blank row.
+  if (row.happens && !row.happens(game.state, company)) return;
+  Event event{game, game.state, game.console, company, game.state.price(company), EventText(game)};
+  row.run(event);
   // One blank row before the next event.
-  out.end();
+  event.out.end();
 }
 
 void announceCompanyEvents(Game& game) {

@@ -1,15 +1,11 @@
 // The year end in its fixed order, and the two steps the driver does itself: the yearly dividend
 // changes and the payment of dividends, salaries and interest.
-#include "yearend/driver.hpp"
-
 #include <string>
 
 #include "computer/computer.hpp"
 #include "screen/screen.hpp"
-#include "yearend/end_of_game.hpp"
-#include "yearend/funds.hpp"
-#include "yearend/market.hpp"
-#include "yearend/settlement.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 namespace {
@@ -92,8 +88,7 @@ void changeDividends(Game& game) {
       changeCount = changeCount + 1;
       const float percent = toSingle(floorOf(static_cast<double>(c.random()) * 70 + 6));
       const float amount = toSingle(static_cast<double>(s.dividend(stock)) * percent / 100);
-      s.dividend(stock) =
-          toSingle(floorOf((static_cast<double>(s.dividend(stock)) - amount) * 100) / 100);
+      s.dividend(stock) = wholeCentsBelow(static_cast<double>(s.dividend(stock)) - amount);
       if (amount > 0.01f)
         reportDividendChange(game, changeCount, stock, " lowers dividend", percent);
       continue;
@@ -109,8 +104,7 @@ void changeDividends(Game& game) {
       // A company without dividend starts paying 10 to 59 cents (the single-precision amount
       // floored to the cent leaves some a cent lower).
       if (s.dividend(stock) == 0) amount = toSingle(floorOf(percent + 5.0) / 100);
-      s.dividend(stock) =
-          toSingle(floorOf((static_cast<double>(s.dividend(stock)) + amount) * 100) / 100);
+      s.dividend(stock) = wholeCentsBelow(static_cast<double>(s.dividend(stock)) + amount);
       if (amount > 0.01f)
         reportDividendChange(game, changeCount, stock, " raises dividend", percent);
     }

@@ -1,10 +1,10 @@
 // The end of the game (the winner and the offer to extend) and the quit confirmation.
-#include "yearend/end_of_game.hpp"
-
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "screen/screen.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 
@@ -64,13 +64,18 @@ int chooseWinner(const GameState& state) {
   return leader;
 }
 
-void announceWinner(Game& game, const std::string& name) {
-  Console& console = game.console;
+// The 40-column screen cleared in the colours it had, and its title at row 5 in 7 on 4.
+void openTitlePage(Console& console, int column, std::string_view title) {
   console.setTextMode(40, 25);
   console.clearScreen();
-  console.locate(5, 11);
+  console.locate(5, column);
   console.setColor(7, 4);
-  console.printText("The game is over!", true);
+  console.printText(title, true);
+}
+
+void announceWinner(Game& game, const std::string& name) {
+  Console& console = game.console;
+  openTitlePage(console, 11, "The game is over!");
   console.printText("", true);
   console.printText("", true);
   console.locate(std::nullopt, 13);
@@ -101,9 +106,12 @@ double askForExtension(Game& game) {
     state.redrawFlag = 0;
     const double years = console.inputNumber("", Precision::Single);
     if (quitWasDeclinedDuring(state)) continue;
-    // A negative extension would shorten the game below the year already begun.
-    if (years < 0) continue;
-    if (state.gameYears + years <= 60) return years;
+    if (years == 0) return 0;
+    // A negative extension would shorten the game below the year already begun, and one that
+    // adds no whole year once rounded (0.4, or 1e-40 that vanishes in the sum) would let the
+    // year just opened be played past the last year the tables hold.
+    if (years < 0 || state.gameYears + years > 60) continue;
+    if (toInt16(state.gameYears + years) > state.gameYears) return years;
   }
 }
 
@@ -150,11 +158,7 @@ void confirmQuit(Game& game) {
   const int background = console.background();
   TrapsHeld held(console);
 
-  console.setTextMode(40, 25);
-  console.clearScreen();
-  console.locate(5, 7);
-  console.setColor(7, 4);
-  console.printText("Do you really want to quit?", true);
+  openTitlePage(console, 7, "Do you really want to quit?");
   for (;;) {
     const std::string key = console.waitKey();
     game.state.redrawFlag = 9;

@@ -7,7 +7,7 @@
 
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
-#include "yearend/settlement.hpp"
+#include "yearend/internal.hpp"
 
 namespace bourse::yearend {
 namespace {

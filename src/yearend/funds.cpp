@@ -2,9 +2,9 @@
 // volatile and Income the five with the highest dividend yield; a fund's figures are the
 // averages of its components, its price and dividend scaled by a factor that keeps the price
 // continuous when the components change.
-#include "yearend/funds.hpp"
-
 #include "console/numbers.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "screen/screen.hpp"
-#include "yearend/funds.hpp"
-#include "yearend/market.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 

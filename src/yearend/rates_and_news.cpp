@@ -5,7 +5,8 @@
 
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
-#include "yearend/market.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 

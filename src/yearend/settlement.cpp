@@ -1,8 +1,6 @@
 // The settlement of accounts at each year end: companies at a price of 0, margin calls on long
 // and short positions, forced sales, fund calls on players left in debt, and the offences that
 // bring the Feds.
-#include "yearend/settlement.hpp"
-
 #include <cmath>
 #include <string>
 
@@ -10,6 +8,8 @@
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 namespace {

@@ -1,8 +1,8 @@
 // Two-for-one splits of high-priced companies, and the stock dividends the funds pass on to their
 // holders when one of their components splits.
 #include "screen/screen.hpp"
-#include "yearend/funds.hpp"
-#include "yearend/market.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::yearend {
 

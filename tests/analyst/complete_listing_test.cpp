@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "analyst/analyst.hpp"
+#include "analyst/internal.hpp"
 #include "office_fixture.hpp"
 
 namespace bourse {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "analyst/analyst.hpp"
+#include "analyst/internal.hpp"
 #include "office_fixture.hpp"
 
 namespace bourse {

@@ -94,7 +94,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"modified F1 is swallowed", burst(kEsc + "[1;2P"), {}},
         Case{"sequence then letters", burst(kEsc + "[12~ab"), {keys::kF2, "a", "b"}},
         Case{"Escape and [ typed by hand", {{27, 0}, {'[', 10 * kMs}}, {keys::kEscape, "["}},
-        Case{"control byte breaks a sequence", burst(kEsc + "[1\r"), {keys::kEnter}}),
+        Case{"control byte breaks a sequence", burst(kEsc + "[1\r"), {keys::kEnter}},
+        // A UTF-8 locale: a character is one key, whatever its length.
+        Case{"UTF-8 e acute is one key", burst("\xc3\xa9"), {"\xe9"}},
+        Case{"UTF-8 euro sign is one key", burst("\xe2\x82\xac"), {"\xff"}},
+        Case{"UTF-8 four bytes are one key", burst("\xf0\x9f\x98\x80x"), {"\xff", "x"}},
+        // Invalid and incomplete sequences: given up, and the next key works.
+        Case{"Latin-1 e acute then 2 and Enter",
+             burst("\xe9"
+                   "2\r"),
+             {"\xe9", "2", keys::kEnter}},
+        Case{"lone continuation byte",
+             burst("\x80"
+                   "a"),
+             {"\x80", "a"}},
+        Case{"overlong two-byte lead", burst("\xc0\xafx"), {"\xc0", "\xaf", "x"}},
+        Case{"overlong three-byte form", burst("\xe0\x80\x80"), {"\xe0", "\x80", "\x80"}},
+        Case{"surrogate", burst("\xed\xa0\x80"), {"\xed", "\xa0", "\x80"}},
+        Case{"past U+10FFFF", burst("\xf4\x90\x80\x80"), {"\xf4", "\x90", "\x80", "\x80"}},
+        Case{"byte 0xFF",
+             burst("\xff"
+                   "1"),
+             {"\xff", "1"}},
+        Case{"incomplete at the end", burst("\xe2\x82"), {"\xe2"}},
+        Case{"rest of a sequence too late",
+             {{0xe2, 0}, {0x82, 200 * kMs}, {'5', 201 * kMs}},
+             {"\xe2", "\x82", "5"}},
+        Case{"Escape breaks a sequence", burst("\xe2" + kEsc + "1"), {"\xe2", keys::kF1}},
+        Case{"Enter breaks a sequence", burst("\xf0\x9f\r"), {"\xf0", keys::kEnter}}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name;
       for (const char* p = info.param.name; *p != '\0'; ++p) {
@@ -112,6 +139,47 @@ TEST(KeyDecoder, HeldEscapeWaitsASecondForItsDigit) {
   EXPECT_TRUE(decoder.holding());
   EXPECT_EQ(decoder.expire(1005 * kMs), std::vector<std::string>{keys::kEscape});
   EXPECT_FALSE(decoder.deadline().has_value());
+}
+
+// Whatever byte from 128 to 255 comes alone, it is one key and the keys after it arrive at once.
+TEST(KeyDecoder, AnyHighByteAloneIsOneKeyAndTheNextKeysWork) {
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    KeyDecoder decoder;
+    std::vector<std::string> out = decoder.feed(byte, 0);
+    for (std::string& key : decoder.feed('2', 0)) out.push_back(key);
+    for (std::string& key : decoder.feed('\r', 0)) out.push_back(key);
+    const std::vector<std::string> expected = {std::string(1, static_cast<char>(byte)), "2",
+                                               keys::kEnter};
+    EXPECT_EQ(out, expected) << "byte " << byte;
+    EXPECT_FALSE(decoder.holding()) << "byte " << byte;
+  }
+}
+
+TEST(KeyDecoder, AnIncompleteSequenceIsGivenUpAfterTheSequenceGap) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed(0xe2, 0).empty());
+  ASSERT_TRUE(decoder.deadline().has_value());
+  EXPECT_EQ(*decoder.deadline(), KeyDecoder::kSequenceGapMicros);
+  EXPECT_TRUE(decoder.expire(KeyDecoder::kSequenceGapMicros - 1).empty());
+  EXPECT_EQ(decoder.expire(KeyDecoder::kSequenceGapMicros), std::vector<std::string>{"\xe2"});
+}
+
+TEST(KeyDecoder, OutsideUtf8EachHighByteIsAKey) {
+  KeyDecoder decoder(KeyDecoder::Encoding::SingleBytes);
+  EXPECT_EQ(decoder.feed(0xc3, 0), std::vector<std::string>{"\xc3"});
+  EXPECT_EQ(decoder.feed(0xa9, 0), std::vector<std::string>{"\xa9"});
+  EXPECT_FALSE(decoder.holding());
+}
+
+TEST(KeyDecoder, DiscardHeldForgetsTheHeldBytesWithoutAKey) {
+  for (const std::string& held : {kEsc, kEsc + "[1", std::string("\xe2\x82")}) {
+    KeyDecoder decoder;
+    for (char c : held) EXPECT_TRUE(decoder.feed(static_cast<unsigned char>(c), 0).empty());
+    decoder.discardHeld();
+    EXPECT_FALSE(decoder.holding());
+    EXPECT_TRUE(decoder.expire(10 * KeyDecoder::kDigitWaitMicros).empty());
+    EXPECT_EQ(decoder.feed('5', 0), std::vector<std::string>{"5"});
+  }
 }
 
 TEST(KeyDecoder, FlushGivesUpAHeldEscapeAtOnce) {

@@ -67,5 +67,14 @@ TEST(TimeOfDay, HundredthsInSinglePrecision) {
   EXPECT_EQ(early.console.timeOfDay(), t.console.timeOfDay());
 }
 
+// Clocks whose hundredths a double times 100 puts just below the whole number (136.92 x 100 is
+// 13691.999...): the time of day keeps them.
+TEST(TimeOfDay, KeepsHundredthsThatADoubleWouldLose) {
+  for (const double seconds : {136.92, 0.29, 0.57, 1.15, 4.35, 8.2, 20.1, 86399.99}) {
+    test::TestGame t(seconds);
+    EXPECT_EQ(t.console.timeOfDay(), static_cast<float>(seconds)) << seconds;
+  }
+}
+
 }  // namespace
 }  // namespace bourse

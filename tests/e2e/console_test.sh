@@ -63,9 +63,10 @@ row() { sed -n "$1p" <<<"$screen"; }
 [[ "$(row 4)" == "  ║ Bourse console check: yellow on blue"*"║" ]] || fail "framed line: '$(row 4)'"
 [[ "$(row 6)" == "  ╚══"*"══╝" ]] || fail "bottom of the frame: '$(row 6)'"
 
-# Its colours: yellow (bright brown) on blue, not the ANSI colour of the same number.
+# Its colours: yellow (bright brown) on blue, not the ANSI colour of the same number; in their
+# own tones on this 256-colour terminal (227 and 19).
 coloured=$(tm capture-pane -p -e -t t | sed -n 4p)
-grep -qE $'\e\\[(93|1;33|33;1)m(\e\\[[0-9;]*m)*\e\\[44mBourse|\e\\[44m(\e\\[[0-9;]*m)*\e\\[(93|1;33|33;1)mBourse' <<<"$coloured" ||
+grep -qE $'\e\\[38;5;227m(\e\\[[0-9;]*m)*\e\\[48;5;19mBourse|\e\\[48;5;19m(\e\\[[0-9;]*m)*\e\\[38;5;227mBourse' <<<"$coloured" ||
   fail "line 4 is not yellow on blue: $(cat -v <<<"$coloured")"
 
 # Function keys: F5 as the terminal sends it, and Escape followed by 3 typed as two keys.

@@ -137,3 +137,54 @@ wait_main_screen() {
 
 # The terminal modes the shell sees, in a form that compares line by line.
 modes_of() { tr ' ;' '\n\n' <"$1" | grep -v '^$' | sort; }
+
+# Cases that each run the game in a window of their own under a small non-interactive wrapper,
+# which notes the terminal modes before and after the game (an interactive shell would mend them
+# itself after a signal and so hide a fault), the game's exit status and what it wrote on
+# standard error.  Call wrapped_cases once: it starts the server with an idle window.
+# In the case "hangup" the wrapper dies of the hang-up like a login shell, so that the system
+# hangs up the game too; in a case whose name starts with "nohup" the hang-up is ignored, as
+# nohup does, and the game inherits that; elsewhere the wrapper outlives a hang-up.
+wrapped_cases() {
+  tm new-session -d -s t -x 80 -y 43 -n idle "sleep 600" || fail "tmux did not start"
+  cat >"$work/run.sh" <<EOF
+name=\$1
+command=\${2:-exec $build/bourse-seeded 1}
+trap : INT TERM
+case \$name in hangup) ;; nohup*) trap '' HUP ;; *) trap : HUP ;; esac
+ulimit -c 0
+stty -a > "$work/before.\$name"
+sh -c 'echo \$\$ > "\$1"; eval "\$2"' sh "$work/pid.\$name" "\$command" 2> "$work/stderr.\$name"
+echo \$? > "$work/status.\$name"
+stty -a > "$work/after.\$name"
+echo "ENDED \$name"
+read -r _
+EOF
+}
+
+# Starts a case: NAME, the shell command that runs the game (the seeded game with seed 1 when
+# left out; "exec" in front keeps the process id in $pid the game's), and settings for the
+# environment (TERM=dumb...).
+start_case() {
+  pane=$1
+  tm new-window -d -n "$1" \
+    "env -i HOME=$work PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color ${3:-} bash $work/run.sh $1 '${2:-}'"
+  poll 50 test -s "$work/pid.$1" || fail "$1: the game did not start"
+  pid=$(cat "$work/pid.$1")
+}
+
+# The case has ended within two seconds of the cause, by the given exit status, and the terminal
+# is as it was: the same modes, off the alternate screen, the cursor showing.
+check_ended() {
+  local name=$1 status=$2
+  poll 20 process_gone "$pid" || fail "$name: the game is still running two seconds later"
+  wait_for "ENDED $name" 30 || fail "$name: the wrapper did not go on after the game"
+  [ "$(cat "$work/status.$name")" = "$status" ] ||
+    fail "$name: exit status $(cat "$work/status.$name"), not $status"
+  [ "$(flag alternate_on)" = 0 ] || fail "$name: still on the alternate screen"
+  [ "$(flag cursor_flag)" = 1 ] || fail "$name: the cursor is hidden"
+  modes_of "$work/after.$name" | grep -qx echo || fail "$name: echo is off"
+  modes_of "$work/after.$name" | grep -qx icanon || fail "$name: canonical mode is off"
+  diff <(modes_of "$work/before.$name") <(modes_of "$work/after.$name") ||
+    fail "$name: the terminal modes changed"
+}

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game under the terminal types and locales players have.  Under each TERM the main screen
-# shows its colours right: the classic palette mapped onto the terminal's colour numbers, bright
-# foregrounds as bright colours where the terminal has sixteen and as bold where it has eight,
+# and the portfolio's name (yellow on brown) show their colours right: the classic palette in its
+# own tones where the terminal has 256 colours (brown as brown, 256-colour index 130), mapped onto
+# the terminal's colour numbers where it has fewer, bright foregrounds as bright colours where
+# the terminal has sixteen and as bold where it has eight,
 # and console-check's blinking line sent as blinking where the terminal can blink.  Outside a
 # UTF-8 locale the frames are drawn in plain ASCII; in one they are box characters.
 source "$(dirname "$0")/lib.sh"
@@ -13,11 +15,16 @@ start_shell
 # The terminal colour number of each palette colour 0 to 7 (black, blue, green, cyan, red,
 # magenta, brown, white).
 ansi=(0 4 2 6 1 5 3 7)
+# The 256-colour index of each palette colour 0 to 15, the nearest to its true tone.
+tones=(16 19 34 37 124 127 130 248 240 63 83 87 203 207 227 231)
 # "FOREGROUND BACKGROUND FLAGS" as cell_styles.pl reports a cell of palette colours fg on bg.
 expected_style() {
   local fg=$1 bg=$2 colours=$3 blinks=$4 flags=()
-  local colour=${ansi[fg & 7]}
-  if [ "$colours" -ge 16 ]; then
+  local colour=${ansi[fg & 7]} background=${ansi[bg]}
+  if [ "$colours" -ge 256 ]; then
+    colour=${tones[fg & 15]}
+    background=${tones[bg]}
+  elif [ "$colours" -ge 16 ]; then
     colour=$((colour + (fg & 8)))
   elif ((fg & 8)); then
     flags+=(bold)
@@ -28,7 +35,7 @@ expected_style() {
     IFS=,
     echo "${flags[*]}"
   )
-  echo "$colour ${ansi[bg]} ${joined:--}"
+  echo "$colour $background ${joined:--}"
 }
 styles() { tm capture-pane -p -e -t t | perl "$here/cell_styles.pl"; }
 # Checks one cell: its character and its style.
@@ -72,6 +79,11 @@ for term in tmux-256color xterm-256color xterm screen linux; do
     read -r r c character fg bg what <<<"$probe"
     check_cell "$cells" "$r" "$c" "$character" "$fg" "$bg" "$colours" "$blinks" "$what"
   done
+  # The portfolio's player name: yellow on brown.
+  tm send-keys -t t F1
+  answer "see his portfolio?" 1
+  wait_for "Purchased Stock" || fail "TERM=$term: no portfolio"
+  check_cell "$(styles)" 2 2 A 14 6 "$colours" "$blinks" "the portfolio's player name"
   pid=$(game_pid)
   tm send-keys -t t F8
   wait_for "Do you really want to quit?" || fail "TERM=$term: F8 did not ask"

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "console/scripted_terminal.hpp"
+#include "play/play.hpp"
+#include "setup/internal.hpp"
 #include "support/recording_terminal.hpp"
-#include "yearend/funds.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {
@@ -438,9 +440,9 @@ TEST(ComputerNames, TwelveNamesForDrawsOneToTwelve) {
 void runStartUp(SetupGame& g, std::optional<double> seed) {
   try {
     if (seed) {
-      setup::startUpWithSeed(g.game, *seed);
+      play::startUpWithSeed(g.game, *seed);
     } else {
-      setup::startUp(g.game);
+      play::startUp(g.game);
     }
   } catch (const ProgramExit&) {
   } catch (const ScriptExhausted&) {
@@ -494,21 +496,28 @@ TEST(StartUp, KeyEndsTheOpeningPauseAndIsNotTakenAsAnAnswer) {
 }
 
 TEST(StartUp, SeedsFromTheTimeOfDay) {
-  // Started at 10:00:00.25, the game is the one seeded with 36000.25.
-  SetupGame fromClock(36000.25);
-  fromClock.type(kPlainAnswers);
-  runStartUp(fromClock, std::nullopt);
+  // Started at 10:00:00.25, the game is the one seeded with 36000.25; started at 136.92 s past
+  // midnight (bourse-sim --clock 136.92), the one seeded with 136.92, not 136.91.
+  for (const double clock : {36000.25, 136.92}) {
+    SetupGame fromClock(clock);
+    fromClock.type(kPlainAnswers);
+    runStartUp(fromClock, std::nullopt);
+    SetupGame seeded;
+    seeded.type(kPlainAnswers);
+    runStartUp(seeded, static_cast<float>(clock));
+    EXPECT_EQ(fromClock.state.interestRate[1], seeded.state.interestRate[1]) << clock;
+    EXPECT_EQ(fromClock.state.marketLevel[1], seeded.state.marketLevel[1]) << clock;
+    for (int s = 1; s <= kStockCount; ++s) {
+      for (int c = 1; c <= kStockColumns; ++c) {
+        EXPECT_EQ(fromClock.state.stockData(s, c), seeded.state.stockData(s, c)) << clock;
+      }
+    }
+    EXPECT_EQ(fromClock.console.randomSource().state(), seeded.console.randomSource().state())
+        << clock;
+  }
   SetupGame seeded;
   seeded.type(kPlainAnswers);
   runStartUp(seeded, 36000.25);
-  EXPECT_EQ(fromClock.state.interestRate[1], seeded.state.interestRate[1]);
-  EXPECT_EQ(fromClock.state.marketLevel[1], seeded.state.marketLevel[1]);
-  for (int s = 1; s <= kStockCount; ++s) {
-    for (int c = 1; c <= kStockColumns; ++c) {
-      EXPECT_EQ(fromClock.state.stockData(s, c), seeded.state.stockData(s, c));
-    }
-  }
-  EXPECT_EQ(fromClock.console.randomSource().state(), seeded.console.randomSource().state());
 
   // Another moment gives another game.
   SetupGame later(36000.75);

@@ -3,8 +3,9 @@
 //
 // The soak player gives plausible answers (small numbers, player numbers, stock numbers, "y" and
 // "n", function keys); the fuzz player gives absurd ones (huge, negative, "1e40", commas, quotes,
-// control characters, stray function keys).  Seeds: BOURSE_SOAK_SEEDS=first-last runs a longer
-// range by hand.
+// control characters, bytes 128 to 255 alone, stray function keys, and at the offer to extend a
+// finished game positive entries below one year).  Seeds: BOURSE_SOAK_SEEDS=first-last runs a
+// longer range by hand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +16,7 @@
 
 #include "console/keys.hpp"
 #include "console/scripted_terminal.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
 #include "support/invariants.hpp"
 #include "support/test_game.hpp"
 
@@ -86,6 +87,13 @@ class RandomPlayer {
 
   void checkGame() {
     if (!faults.empty()) return;  // the first broken rule is the one worth reading
+    // An accepted extension goes back to play with the year just opened inside the game.
+    const bool backFromExtension = atExtension_ && test_.console.columns() == 80;
+    atExtension_ = extensionOffered();
+    if (backFromExtension && test_.state().year > test_.state().gameYears) {
+      faults.push_back("the extension left year " + std::to_string(test_.state().year) +
+                       " to play past the last year " + std::to_string(test_.state().gameYears));
+    }
     // Set-up and the end-of-game dialogue run on the 40-column screen, before the players exist
     // or after the play; the rules of a sound game hold from the main screen on.
     if (test_.console.columns() != 80) return;
@@ -113,7 +121,24 @@ class RandomPlayer {
     return "\n";
   }
 
+  // The offer to extend a finished game is on the screen.
+  bool extensionOffered() const {
+    return test_.console.columns() == 40 &&
+           test_.console.rowText(4).find("To extend the game enter") != std::string::npos;
+  }
+
+  // A positive entry below one year: from those a double sum loses (1e-40) to those that round
+  // to a whole year or not (0.4, 0.5, 0.6).
+  std::string subUnitYears() {
+    static const char* kTiny[] = {"1e-40", "1e-15", "3e-15", "1e-300", ".4", ".5", ".6", ".999"};
+    if (chance(0.5)) return std::string(kTiny[pick(0, 7)]) + "\n";
+    return std::to_string(std::uniform_real_distribution<double>(0.0001, 1)(rng_)) + "\n";
+  }
+
   std::string absurd() {
+    if (extensionOffered() && chance(0.6)) return subUnitYears();
+    // A byte of another encoding, alone (a Latin-1 letter, half a UTF-8 character).
+    if (chance(0.05)) return std::string(1, static_cast<char>(pick(0x80, 0xFF)));
     static const char* kEntries[] = {"\n",
                                      "-1\n",
                                      "-32769\n",
@@ -160,6 +185,7 @@ class RandomPlayer {
   Style style_;
   int answersLeft_;
   std::deque<std::string> pending_;
+  bool atExtension_ = false;  // the last ask was the offer to extend
 };
 
 struct GameOutcome {
@@ -175,7 +201,7 @@ GameOutcome playOneGame(int seed, Style style, int answerLimit) {
   if (style == Style::Plausible) player.typeSetUp();
   test.terminal.setAnswerSource([&player] { return player.nextKey(); });
   try {
-    setup::startUpWithSeed(test.game, seed);
+    play::startUpWithSeed(test.game, seed);
   } catch (const ProgramExit&) {
   } catch (const ScriptExhausted&) {
   } catch (const std::exception& e) {

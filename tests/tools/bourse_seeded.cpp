@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "play_in_terminal.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
+#include "play/play_in_terminal.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   return bourse::playInTerminal(
-      "bourse-seeded", [seed](bourse::Game& game) { bourse::setup::startUpWithSeed(game, seed); });
+      "bourse-seeded", [seed](bourse::Game& game) { bourse::play::startUpWithSeed(game, seed); });
 }

@@ -25,7 +25,7 @@
 #include "console/console.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
 #include "support/state_json.hpp"
 #include "support/year_watch.hpp"
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   try {
-    setup::startUp(game);
+    play::startUp(game);
   } catch (const ScriptExhausted&) {
     // The keys ran out while the game waited: the normal end of a run.
   } catch (const ProgramExit& exit) {

@@ -10,7 +10,7 @@
 
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
 #include "state/game_state.hpp"
 
 namespace bourse::test {
@@ -20,7 +20,7 @@ enum class Ending { Quit, KeysRanOut };
 // Starts the game with the seed and plays it until the players quit or stop answering.
 inline Ending playFromStart(Game& game, double seed) {
   try {
-    setup::startUpWithSeed(game, seed);
+    play::startUpWithSeed(game, seed);
   } catch (const ProgramExit&) {
     return Ending::Quit;
   } catch (const ScriptExhausted&) {

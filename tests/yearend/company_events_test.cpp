@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "support/test_game.hpp"
-#include "yearend/market.hpp"
+#include "yearend/internal.hpp"
 #include "yearend/steered_draws.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {

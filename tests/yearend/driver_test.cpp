@@ -1,11 +1,10 @@
 // The year-end driver: the order of its steps, the dividend changes and the yearly payments.
-#include "yearend/driver.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "yearend/year_end_fixture.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::test {
 namespace {

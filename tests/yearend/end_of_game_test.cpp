@@ -1,13 +1,13 @@
-#include "yearend/end_of_game.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "console/keys.hpp"
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "support/test_game.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {
@@ -32,7 +32,7 @@ void finishTenYears(TestGame& t, int players = 2) {
 
 // Inside F5: F8 armed with the real quit confirmation, F1 to F7 held.
 void armAsDuringTheYearEnd(TestGame& t) {
-  screen::armActionKeys(t.game);
+  play::armActionKeys(t.game);
   for (int key = 1; key <= 7; ++key) t.console.keyTrapOff(key);
 }
 
@@ -159,14 +159,45 @@ TEST_P(Extension, RaisesTheLastYearAndGoesBackToPlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     EndOfGame, Extension,
-    ::testing::Values(
-        ExtensionCase{"2.5 more rounds to even", 10, 11, "2.5\n", 12},
-        ExtensionCase{"3.5 more rounds to even", 10, 11, "3.5\n", 14},
-        ExtensionCase{"a negative entry is asked again", 10, 11, "-1\n4\n", 14},
-        ExtensionCase{"past 60 years is asked again", 10, 11, "51\n50\n", 60},
-        ExtensionCase{"a fraction that rounds away still goes on", 10, 11, ".4\n", 10},
-        ExtensionCase{"a game set to 0 years counts from the year reached", 0, 5, "1\n", 5},
-        ExtensionCase{"a bad entry is redone", 10, 11, "1,2\n1\n", 11}));
+    ::testing::Values(ExtensionCase{"2.5 more rounds to even", 10, 11, "2.5\n", 12},
+                      ExtensionCase{"3.5 more rounds to even", 10, 11, "3.5\n", 14},
+                      ExtensionCase{"a negative entry is asked again", 10, 11, "-1\n4\n", 14},
+                      ExtensionCase{"past 60 years is asked again", 10, 11, "51\n50\n", 60},
+                      ExtensionCase{"a fraction that rounds up adds its year", 10, 11, ".6\n", 11},
+                      ExtensionCase{"a game set to 0 years counts from the year reached", 0, 5,
+                                    "1\n", 5},
+                      ExtensionCase{"a bad entry is redone", 10, 11, "1,2\n1\n", 11}));
+
+// An entry that adds no whole year once rounded is asked again, so the year just opened is
+// never played beyond the last year: after 60 years it would be year 61, whose year end reads
+// the tables past their end.
+struct NoWholeYearCase {
+  const char* entry;
+  int gameYears;
+};
+
+class NoWholeYear : public ::testing::TestWithParam<NoWholeYearCase> {};
+
+TEST_P(NoWholeYear, IsAskedAgain) {
+  const NoWholeYearCase& c = GetParam();
+  TestGame t;
+  t.setUpSimpleGame();
+  t.state().gameYears = static_cast<std::int16_t>(c.gameYears);
+  t.state().year = static_cast<std::int16_t>(c.gameYears + 1);
+  t.type(std::string("x") + c.entry + "\n");
+  // Asked again, the offer waits for the next entry.
+  EXPECT_THROW(yearend::checkEndOfGame(t.game), ScriptExhausted) << c.entry;
+  EXPECT_EQ(t.textAt(8, 1, 32), "    or enter 0 to really quit.? ") << c.entry;
+  EXPECT_EQ(t.state().gameYears, c.gameYears) << c.entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndOfGame, NoWholeYear,
+                         ::testing::Values(NoWholeYearCase{"1e-40", 60},
+                                           NoWholeYearCase{"1e-15", 60}, NoWholeYearCase{".4", 60},
+                                           NoWholeYearCase{".5", 60}, NoWholeYearCase{".6", 60},
+                                           NoWholeYearCase{"1e-40", 10},
+                                           NoWholeYearCase{"1e-15", 10}, NoWholeYearCase{".4", 10},
+                                           NoWholeYearCase{".5", 10}));
 
 TEST(EndOfGame, OfferCountsTheYearsLeftUpTo60) {
   TestGame t;

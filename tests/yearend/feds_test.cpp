@@ -2,8 +2,9 @@
 // the fine, the ban and the closing of every position.
 #include <gtest/gtest.h>
 
-#include "yearend/settlement.hpp"
+#include "yearend/internal.hpp"
 #include "yearend/year_end_fixture.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::test {
 namespace {

@@ -1,5 +1,3 @@
-#include "yearend/funds.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +5,8 @@
 #include <vector>
 
 #include "support/test_game.hpp"
+#include "yearend/internal.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {

@@ -1,13 +1,13 @@
 // The new year's interest rate and market level, and the news screen.
-#include "yearend/market.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "support/test_game.hpp"
+#include "yearend/internal.hpp"
 #include "yearend/steered_draws.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {

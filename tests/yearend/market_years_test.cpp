@@ -6,7 +6,7 @@
 
 #include "support/invariants.hpp"
 #include "support/test_game.hpp"
-#include "yearend/market.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {

@@ -1,13 +1,13 @@
 // The settlement: companies at 0, long and short margin calls, what follows a call, fund calls,
 // suspensions and offences.
-#include "yearend/settlement.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "yearend/internal.hpp"
 #include "yearend/year_end_fixture.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse::test {
 namespace {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "support/test_game.hpp"
-#include "yearend/market.hpp"
+#include "yearend/internal.hpp"
 #include "yearend/market_fixture.hpp"
 #include "yearend/steered_draws.hpp"
+#include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/scripted_terminal.hpp"
-#include "setup/setup.hpp"
+#include "play/play.hpp"
 #include "support/test_game.hpp"
 
 namespace bourse::test {
@@ -97,7 +97,7 @@ TEST(WholeGame, TenYearsOfTradingEndTheGameAndAnExtensionOfTwoAndAHalfYearsRunsT
   t.terminal.setAnswerSource([&players] { return players.nextKey(); });
   bool exited = false;
   try {
-    setup::startUpWithSeed(t.game, 12345);
+    play::startUpWithSeed(t.game, 12345);
   } catch (const ProgramExit&) {
     exited = true;
   } catch (const ScriptExhausted&) {

@@ -11,11 +11,16 @@ namespace bourse {
 
 class CursesTerminal : public Terminal {
  public:
+  // When the full screen is taken: at once, or only once the first wait has ended (its time ran
+  // out or a key came), so that the terminal's own screen stays on view through the game's
+  // opening pause.  Keys are read, unechoed, from the start either way.
+  enum class Opening { FullScreenAtOnce, AfterTheFirstWait };
+
   // The terminal of the program: standard input and output.
-  CursesTerminal();
+  explicit CursesTerminal(Opening opening = Opening::FullScreenAtOnce);
   // A terminal reached through the given streams (a pseudo-terminal, for measurements); TERM
-  // names its type as usual.
-  CursesTerminal(std::FILE* in, std::FILE* out);
+  // names its type as usual.  Throws when the type is unknown or cannot move the cursor.
+  CursesTerminal(std::FILE* in, std::FILE* out, Opening opening = Opening::FullScreenAtOnce);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -23,6 +28,10 @@ class CursesTerminal : public Terminal {
   void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                bool cursorVisible) override;
   std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override;
+
+  // Forgets every key typed and not yet read: the terminal's input buffer, the bytes the
+  // decoder holds and the keys decoded but not handed out.
+  void discardPendingInput();
 
  private:
   struct Impl;

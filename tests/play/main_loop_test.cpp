@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "support/recording_terminal.hpp"
 #include "support/test_game.hpp"
@@ -13,7 +14,7 @@
 namespace bourse {
 namespace {
 
-using screen::ActionKey;
+using play::ActionKey;
 using test::TestGame;
 
 // A key table like the game's, whose actions only write down that they ran; a test replaces
@@ -23,9 +24,9 @@ struct StandInKeys {
   std::vector<ActionKey> table;
 
   StandInKeys() {
-    for (const ActionKey& key : screen::actionKeys()) {
+    for (const ActionKey& key : play::actionKeys()) {
       const int number = key.key;
-      table.push_back({number, key.label,
+      table.push_back({number,
                        [this, number](Game&) { log.push_back("F" + std::to_string(number)); },
                        key.holdsActionKeys});
     }
@@ -34,6 +35,16 @@ struct StandInKeys {
     table[static_cast<std::size_t>(key - 1)].action = std::move(action);
   }
 };
+
+TEST(MainLoop, TheKeyTableBindsTheKeysOfTheKeyBarInItsOrder) {
+  const auto bound = play::actionKeys();
+  const auto shown = screen::keyBar();
+  ASSERT_EQ(bound.size(), shown.size());
+  for (std::size_t i = 0; i < bound.size(); ++i) {
+    EXPECT_EQ(bound[i].key, shown[i].key) << shown[i].label;
+    EXPECT_EQ(bound[i].key, static_cast<int>(i) + 1) << shown[i].label;
+  }
+}
 
 // Which of the traps 1 to 8 and 31 are on, as a text such as "11111111 1".
 std::string trapStates(const Console& console) {
@@ -52,7 +63,7 @@ TEST_P(OrdinaryKey, OnlyRedrawsTheMainScreen) {
   TestGame t;
   t.setUpSimpleGame();
   StandInKeys keys;
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   // The key arrives after the first drawing, together with a price change that only a redraw
   // can show.
   bool given = false;
@@ -63,7 +74,7 @@ TEST_P(OrdinaryKey, OnlyRedrawsTheMainScreen) {
     t.state().price(1) = 77;
     return GetParam();
   });
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
   EXPECT_TRUE(given);
   EXPECT_EQ(t.textAt(2, 40, 4), "  77");
   EXPECT_TRUE(keys.log.empty());
@@ -90,9 +101,9 @@ TEST_P(ActionKeyPress, RunsItsActionWithTheOtherActionKeysOffThenRedraws) {
     trapsDuringAction = trapStates(game.console);
     game.state.price(1) = 77;
   });
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   t.terminal.typeKey(keys::functionKey(key));
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
   EXPECT_EQ(keys.log, std::vector<std::string>{"ran"});
   EXPECT_EQ(trapsDuringAction, "00000001 0");  // F8 alone stays armed
   EXPECT_EQ(trapStates(t.console), "11111111 1");
@@ -112,9 +123,9 @@ TEST(MainLoop, F5WaitsTwoSecondsBeforeTheYearEnd) {
   Console console{terminal, clock};
   Game game{plain.state(), console};
   terminal.watch(console);
-  screen::armActionKeys(game);
+  play::armActionKeys(game);
   terminal.typeKey(keys::kF5);
-  EXPECT_THROW(screen::mainLoop(game), ScriptExhausted);  // at the year end's "Press any Key."
+  EXPECT_THROW(play::mainLoop(game), ScriptExhausted);  // at the year end's "Press any Key."
 
   ASSERT_EQ(game.state.year, 2);
   const auto news = std::find_if(terminal.waits.begin(), terminal.waits.end(),
@@ -150,9 +161,9 @@ TEST_P(TypedAhead, KeysBehindAnActionKeyGoToTheAction) {
     const double player = game.console.inputNumber("Which Player # wants to");
     keys.log.push_back("F2 read " + std::to_string(static_cast<int>(player)));
   });
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   t.type(c.script);
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
   EXPECT_EQ(keys.log, c.log) << c.script;
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
   EXPECT_EQ(trapStates(t.console), "11111111 1");
@@ -176,10 +187,10 @@ TEST(MainLoop, F3DuringThePortfolioWaitEndsThatWaitAndStartsNothing) {
     game.console.printText("Press any Key.");
     keys.log.push_back(game.console.waitKey() == keys::kF3 ? "F1 ended by F3" : "F1 ended");
   });
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   t.type("<F1>");
   t.terminal.pressAt(1.0, keys::kF3);
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
   EXPECT_EQ(keys.log, std::vector<std::string>{"F1 ended by F3"});
   EXPECT_FALSE(t.screenHas("Press any Key."));
   EXPECT_TRUE(t.screenHas(" Market:"));
@@ -198,10 +209,10 @@ TEST(MainLoop, AnActionThatWaitsForKeysIsFollowedByARedraw) {
     game.state.price(1) = 77;
     keys.log.push_back("paid");
   });
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   t.terminal.pressAt(0.5, keys::kF4);
   t.terminal.pressAt(1.0, "x");
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
   EXPECT_EQ(keys.log, std::vector<std::string>{"paid"});
   EXPECT_FALSE(t.screenHas("Pay off which stock"));
   EXPECT_EQ(t.textAt(2, 40, 4), "  77");
@@ -215,10 +226,10 @@ TEST(MainLoop, TwoQuickPressesOfAnActionKeyRunItOnce) {
     keys.log.push_back("year end");
     game.console.pause(2);
   });
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   t.type("<F5>");
   t.terminal.pressAt(0.5, keys::kF5);  // ends the pause as a plain key
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
   EXPECT_EQ(keys.log, std::vector<std::string>{"year end"});
   EXPECT_EQ(t.clock.monotonicMicros(), 500'000);
 }
@@ -229,7 +240,7 @@ TEST(MainLoop, QuitDeclinedInsideAnActionLetsTheActionGoOn) {
   TestGame t;
   t.setUpSimpleGame();
   StandInKeys keys;
-  keys.replace(8, [](Game& game) { screen::actionKeys()[7].action(game); });  // the real F8
+  keys.replace(8, [](Game& game) { play::actionKeys()[7].action(game); });  // the real F8
   keys.replace(2, [&](Game& game) {
     screen::drawMessageWindow(game);
     game.console.locate(5, 49);
@@ -240,12 +251,12 @@ TEST(MainLoop, QuitDeclinedInsideAnActionLetsTheActionGoOn) {
     keys.log.push_back(std::to_string(game.console.columns()) + " " + trapStates(game.console));
     keys.log.push_back(t.textAt(20, 1, 44) == std::string(44, ' ') ? "left side blank" : "?");
   });
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   t.type("<F2>");
   t.terminal.pressAt(0.5, keys::kF8);
   t.terminal.pressAt(1.0, "n");
   t.terminal.pressAt(1.5, "x");
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted);
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
   EXPECT_EQ(keys.log,
             (std::vector<std::string>{"went on after x", "80 00000001 0", "left side blank"}));
   EXPECT_EQ(trapStates(t.console), "11111111 1");
@@ -256,16 +267,16 @@ TEST(MainLoop, QuitConfirmedInsideAnActionEndsTheProgram) {
   TestGame t;
   t.setUpSimpleGame();
   StandInKeys keys;
-  keys.replace(8, [](Game& game) { screen::actionKeys()[7].action(game); });
+  keys.replace(8, [](Game& game) { play::actionKeys()[7].action(game); });
   keys.replace(6, [&](Game& game) {
     game.console.waitKey();
     keys.log.push_back("went on");
   });
-  screen::armActionKeys(t.game, keys.table);
+  play::armActionKeys(t.game, keys.table);
   t.type("<F6>");
   t.terminal.pressAt(0.5, keys::kF8);
   t.terminal.pressAt(1.0, "Y");
-  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit);
+  EXPECT_THROW(play::mainLoop(t.game), ProgramExit);
   EXPECT_TRUE(keys.log.empty());
 }
 
@@ -283,11 +294,11 @@ TEST_P(QuitConfirmed, TheGameKeysQuitOnYes) {
   const QuitAnswerCase& c = GetParam();
   TestGame t;
   t.setUpSimpleGame();
-  screen::armActionKeys(t.game);
+  play::armActionKeys(t.game);
   EXPECT_EQ(trapStates(t.console), "11111111 0");
   t.type(c.typedAhead);
   for (const auto& [second, key] : c.pressed) t.terminal.pressAt(second, key);
-  EXPECT_THROW(screen::mainLoop(t.game), ProgramExit) << c.what;
+  EXPECT_THROW(play::mainLoop(t.game), ProgramExit) << c.what;
   EXPECT_EQ(t.textAt(5, 7, 27), "Do you really want to quit?") << c.what;
 }
 
@@ -301,10 +312,10 @@ TEST_P(QuitDeclined, TheGameKeysGoOnWithAFullRedraw) {
   const QuitAnswerCase& c = GetParam();
   TestGame t;
   t.setUpSimpleGame();
-  screen::armActionKeys(t.game);
+  play::armActionKeys(t.game);
   t.type(c.typedAhead);
   for (const auto& [second, key] : c.pressed) t.terminal.pressAt(second, key);
-  EXPECT_THROW(screen::mainLoop(t.game), ScriptExhausted) << c.what;
+  EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted) << c.what;
   EXPECT_EQ(t.console.columns(), 80) << c.what;
   EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1") << c.what;
   EXPECT_EQ(t.row(43).substr(0, 8), " F1-Port") << c.what;

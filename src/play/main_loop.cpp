@@ -1,16 +1,17 @@
 // The main loop and the function keys: each key runs one action to its end, then the main screen
 // is drawn again.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "analyst/analyst.hpp"
 #include "computer/computer.hpp"
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"
-#include "yearend/driver.hpp"
-#include "yearend/end_of_game.hpp"
+#include "yearend/yearend.hpp"
 
-namespace bourse::screen {
+namespace bourse::play {
 
 namespace {
 
@@ -18,22 +19,26 @@ namespace {
 constexpr int kF12Trap = 31;
 
 // F5: the automatic players trade, a moment to read what they did, then the year end.
+// Nothing booked from here to the new year's main screen is reported as a player's booking:
+// a year end cut short resumes before F5, as the last main screen left it.
 void endTheYear(Game& game) {
+  const auto listener = std::exchange(game.afterBooking, {});
   computer::investForFundPlayers(game);
   computer::playComputerTurn(game);
   game.console.pause(2);
   yearend::runYearEnd(game);
+  game.afterBooking = listener;
 }
 
 const std::array<ActionKey, 8> kActionKeys = {{
-    {1, "F1-Port", trading::showPortfolio, true},
-    {2, "F2-Open", trading::openPosition, true},
-    {3, "F3-Close", [](Game& game) { trading::closePosition(game); }, true},
-    {4, "F4-Margin", trading::payOffMargin, true},
-    {5, "F5-Next Year", endTheYear, true},
-    {6, "F6-Analysis", analyst::runAnalystOffice, true},
-    {7, "F7-History", trading::showPriceHistory, true},
-    {8, "F8-Quit", yearend::confirmQuit, false},
+    {1, trading::showPortfolio, true},
+    {2, trading::openPosition, true},
+    {3, [](Game& game) { trading::closePosition(game); }, true},
+    {4, trading::payOffMargin, true},
+    {5, endTheYear, true},
+    {6, analyst::runAnalystOffice, true},
+    {7, trading::showPriceHistory, true},
+    {8, yearend::confirmQuit, false},
 }};
 
 }  // namespace
@@ -72,7 +77,7 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
 void mainLoop(Game& game) {
   Console& console = game.console;
   for (;;) {
-    drawMainScreen(game);
+    screen::drawMainScreen(game);
     // Any key ends the wait and is thrown away; an action key's handler runs between two polls
     // and asks for the redraw through the flag.  The wait comes before each poll: it takes one
     // key at a time, so a key typed behind an action key is left for that action to read
@@ -86,4 +91,4 @@ void mainLoop(Game& game) {
   }
 }
 
-}  // namespace bourse::screen
+}  // namespace bourse::play

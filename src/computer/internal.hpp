@@ -1,6 +1,7 @@
-// The working values of one computer turn and the pieces its strategies share: the trades and
-// their bookings, the "Still thinking...." line and the cursor walk of the searches.  Internal to
-// the computer room.
+// Internal to the computer room: the working values of one computer turn and the pieces its
+// strategies share (the trades and their bookings, the "Still thinking...." line and the cursor
+// walk of the searches).  No other room includes this; the room's table of contents is
+// computer/computer.hpp.
 #pragma once
 
 #include <cstdint>

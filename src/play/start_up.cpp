@@ -1,0 +1,35 @@
+// Start-up: the seed, the first year's rates, the opening pause, the new-game dialogue on the
+// 40-column screen, then the function keys and the main loop.
+#include "console/numbers.hpp"
+#include "play/play.hpp"
+#include "setup/setup.hpp"
+
+namespace bourse::play {
+
+void startUp(Game& game) {
+  startUpWithSeed(game, game.console.timeOfDay());
+}
+
+void startUpWithSeed(Game& game, double seed) {
+  // Everything from the seed on: the first year's rates, the opening pause, the dialogue, the
+  // function keys and the main loop.
+  GameState& state = game.state;
+  Console& console = game.console;
+  console.randomize(seed);
+  state.year = 1;
+  state.interestRate[1] = toInt16(floorOf(static_cast<double>(console.random()) * 15 + 5));
+  state.marketLevel[1] = toSingle(floorOf(static_cast<double>(console.random()) * 1400 + 100));
+  // The screen stays as the program found it for the opening pause.
+  console.pause(7);
+  console.setTextMode(40, 25);
+  console.setColor(0, 3);
+  console.clearScreen();
+  setup::loadStockTable(state);
+  setup::newGameSetup(game);
+  armActionKeys(game);
+  console.setTextMode(80, 43);
+  console.clearScreen();
+  mainLoop(game);
+}
+
+}  // namespace bourse::play
