@@ -67,26 +67,22 @@ TEST(Guesser, DrawsAgainWhileTheStockIsTooDear) {
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), static_cast<int>(n) + 1);
 }
 
-TEST(Guesser, StockBelowOneDollarEndsTheTurnWithoutPurchase) {
-  Market m;
-  const std::uint32_t start = m.randomState();
-  m.state.price(test::stockDrawnFrom(start)) = 0.5f;
-  m.setComputer(1, 1000);
-  computer::playComputerTurn(m.game);
-  EXPECT_EQ(m.state.cash[kX], 1000);
-  EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
-  EXPECT_TRUE(m.terminal.shots.empty());
-}
-
-TEST(Guesser, AStockAtOneDollarIsBought) {
-  Market m;
-  const std::uint32_t start = m.randomState();
-  m.state.price(test::stockDrawnFrom(start)) = 1;
-  m.setComputer(1, 1000);
-  computer::playComputerTurn(m.game);
-  EXPECT_EQ(m.state.shares(test::stockDrawnFrom(start), kX), 1000);
-  EXPECT_EQ(m.state.cash[kX], 0);
-  EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
+TEST(Guesser, StockBelowOneDollarEndsTheTurnWithoutPurchaseAndOneAtOneIsBought) {
+  struct Case {
+    float price;
+    double shares;  // of the stock drawn, bought with the 1,000 of cash
+  };
+  for (const Case& c : {Case{0.5f, 0}, Case{0.99f, 0}, Case{1, 1000}}) {
+    Market m;
+    const std::uint32_t start = m.randomState();
+    m.state.price(test::stockDrawnFrom(start)) = c.price;
+    m.setComputer(1, 1000);
+    computer::playComputerTurn(m.game);
+    EXPECT_EQ(m.state.shares(test::stockDrawnFrom(start), kX), c.shares) << c.price;
+    EXPECT_EQ(m.state.cash[kX], 1000 - c.price * c.shares) << c.price;
+    EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1) << c.price;
+    EXPECT_EQ(m.terminal.shots.empty(), c.shares == 0) << c.price;
+  }
 }
 
 TEST(Guesser, PassesOverAStockHeldShort) {
