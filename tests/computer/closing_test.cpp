@@ -137,6 +137,17 @@ TEST(ComputerClosing, InDebtItSellsLongHoldingsUntilTheCashIsBackAboveZero) {
   EXPECT_EQ(s.cash[kComputer], 400);
 }
 
+TEST(ComputerClosing, CashOfExactlyZeroIsNoDebt) {
+  TestGame t;
+  setUpComputer(t, 1);
+  GameState& s = t.state();
+  holdLong(s, 1, 10, 50, 50);
+  s.cash[kComputer] = 0;
+  computer::computerClosePositions(t.game);
+  EXPECT_EQ(s.shares(1, kComputer), 10);
+  EXPECT_EQ(s.cash[kComputer], 0);
+}
+
 TEST(ComputerClosing, DeepInDebtEveryLongHoldingGoesButShortsFollowTheirBands) {
   TestGame t;
   setUpComputer(t, 1);

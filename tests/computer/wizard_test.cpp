@@ -124,6 +124,18 @@ TEST(Wizard, LargeShortPowerIsNotStakedAtOnce) {
   EXPECT_EQ(m.state.shortPower[kX], 0);
 }
 
+TEST(Wizard, AShortPowerOfExactly200000IsStakedAtOnce) {
+  Market m;
+  m.setStock(21, 1000, 1, 12, -4);
+  m.setComputer(5, 200000);
+
+  computer::playComputerTurn(m.game);
+
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
+  EXPECT_EQ(m.shownAt(0, 3, 48, 23), "Boy Wonder shorted 200 ");
+  EXPECT_EQ(m.state.shares(21, kX), -200);
+}
+
 TEST(Wizard, ShortSearchPassesOverAStockHeldLong) {
   Market m;
   const int cursor = 39;
