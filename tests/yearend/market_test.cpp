@@ -230,6 +230,9 @@ TEST(MarketNews, TheSameItemIsNeverShownTwiceInAYear) {
   EXPECT_EQ(t.textAt(first + 1, 49, 20), "as economic stimulus");
   EXPECT_EQ(t.textAt(first + 4, 47, 13), "Market rises ");
   EXPECT_EQ(second, first + 6);
+  // Every market line stands a second and a half, and each item a second and a half more after
+  // its line: the first line, then two items with theirs.
+  EXPECT_EQ(t.clock.monotonicMicros(), 1'500'000 + 2 * (1'500'000 + 1'500'000));
 }
 
 TEST(MarketNews, ItemsOverManyYearsAreDistinctAndMoveNothingButTheIndex) {
