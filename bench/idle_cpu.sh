@@ -13,8 +13,10 @@ command -v tmux >/dev/null || { echo "tmux not installed: apt-get install tmux";
 session="bourse-idle-$$"
 tmux() { command tmux -L "$session" "$@"; }
 busy=
-trap 'tmux kill-server 2>/dev/null || true; [ -z "$busy" ] || kill "$busy" 2>/dev/null || true' EXIT
-tmux new-session -d -s "$session" -x 80 -y 43 "$build/bourse-seeded 1"
+# The game saves in a folder of its own, never in the player's.
+state=$(mktemp -d)
+trap 'tmux kill-server 2>/dev/null || true; [ -z "$busy" ] || kill "$busy" 2>/dev/null || true; rm -rf "$state"' EXIT
+tmux new-session -d -s "$session" -x 80 -y 43 "env XDG_STATE_HOME=$state $build/bourse-seeded 1"
 
 wait_for() {
   for _ in $(seq 100); do

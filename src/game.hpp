@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "console/console.hpp"
-#include "state/game_state.hpp"
+#include "state/state.hpp"
 
 namespace bourse {
 
@@ -26,6 +26,9 @@ inline void noteBooked(Game& game) {
 // main so that every destructor runs and the terminal is given back.
 struct ProgramExit {
   int status = 0;
+  // True when the game reached its end and the players chose not to extend it (its save goes);
+  // false when they quit in the middle (its save stays, to be continued).
+  bool gameOver = false;
 };
 
 }  // namespace bourse

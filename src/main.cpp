@@ -1,7 +1,34 @@
-// Bourse: the stock-market game.  Takes no arguments; a game lives as long as the program runs.
+// Bourse: the stock-market game.  bourse [--new | --help | --version]; the game is saved as it
+// goes and offered again at the next start.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "play/command_line.hpp"
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
+#include "play/save/save_folder.hpp"
 
-int main() {
-  return bourse::playInTerminal("bourse", bourse::play::startUp);
+int main(int argc, char** argv) {
+  using bourse::play::CommandLine;
+  // The arguments are read before the terminal is looked at: --help and --version work
+  // anywhere, a pipe included.
+  const CommandLine command = bourse::play::readCommandLine({argv + 1, argv + argc});
+  const std::optional<std::string> folder = bourse::play::save::defaultSaveFolder();
+  switch (command.action) {
+    case CommandLine::Action::Help:
+      std::fputs(bourse::play::usageText(folder).c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::puts(bourse::play::versionText().c_str());
+      return 0;
+    case CommandLine::Action::Wrong:
+      std::fputs(bourse::play::usageText(folder).c_str(), stderr);
+      return 2;
+    case CommandLine::Action::Play:
+      break;
+  }
+  const bourse::play::SaveOptions saves{folder, command.newGame};
+  return bourse::playInTerminal(
+      "bourse", [&saves](bourse::Game& game) { bourse::play::startUp(game, saves); });
 }

@@ -143,7 +143,8 @@ void runAnalystOffice(Game& game) {
   console.printText("", true);
   console.setColor(7);
   // A number such as 2.5 stands for the player it rounds to, who is then the one who pays.
-  const std::optional<int> asked = trading::askTradingPlayer(game, "visit with us");
+  const std::optional<int> asked =
+      trading::askPlayer(game, "visit with us", trading::PlayerAsked::Trader);
   if (!asked) return;
   const int player = *asked;
 
@@ -157,9 +158,11 @@ void runAnalystOffice(Game& game) {
       return;
     }
     // Every request is paid before it is heard, whatever it turns out to be.
-    state.cash[player] = state.cash[player] - kRequestFee;
+    ledger::chargeFee(state, player, kRequestFee);
+    // The net worth falls with the cash at once; the box values it anew below.
     state.netAssetValue[player] = state.netAssetValue[player] - kRequestFee;
     noteBooked(game);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     screen::drawMessageWindow(game);
 

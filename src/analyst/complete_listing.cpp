@@ -60,10 +60,13 @@ void showCompleteListing(Game& game, int player) {
   GameState& state = game.state;
   console.setColor(1, 3);
   console.clearScreen();
+  // The key bar stays under the panels, as on the main screen the office returns to.
+  screen::drawKeyBar(game);
   screen::drawMessageWindow(game);
   // The listing is paid whatever the cash: it may leave the player in debt.
-  state.cash[player] = state.cash[player] - 250;
+  ledger::chargeFee(state, player, 250);
   noteBooked(game);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   explainTerms(console);
 

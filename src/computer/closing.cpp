@@ -26,33 +26,20 @@ void announceClosing(Game& game, int stock, double count, const char* verb,
   c.printText(sharesLine, true);
   c.locate(9, 48);
   c.printText(s.stockName[stock] + ".", true);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   c.pause(2.5);
 }
 
 // Sells the whole long holding; the margin debt on it is repaid from the proceeds.
 void sellHolding(Game& game, int stock) {
-  GameState& s = game.state;
-  const int k = s.playerCount;
-  const double n = s.shares(stock, k);
-  s.cash[k] = s.cash[k] + s.price(stock) * n;
-  s.cash[k] = s.cash[k] - s.marginDebt(stock, k) * n / s.shares(stock, k);
-  s.marginDebt(stock, k) = 0;
-  s.shares(stock, k) = s.shares(stock, k) - n;
-  s.averagePrice(stock, k) = 0;
+  const double n = ledger::sellAll(game.state, game.state.playerCount, stock);
   announceClosing(game, stock, n, " sold", "shares of");
 }
 
 // Buys back the whole short position; the short credit held for it comes back to cash.
 void buyBackShort(Game& game, int stock) {
-  GameState& s = game.state;
-  const int k = s.playerCount;
-  const double n = std::fabs(s.shares(stock, k));
-  s.cash[k] = s.cash[k] - s.price(stock) * n + s.positionShortCredit(stock, k);
-  s.shares(stock, k) = 0;
-  s.shortCredit[k] = s.shortCredit[k] - s.positionShortCredit(stock, k);
-  s.positionShortCredit(stock, k) = 0;
-  s.averagePrice(stock, k) = 0;
+  const double n = ledger::buyBackAll(game.state, game.state.playerCount, stock);
   announceClosing(game, stock, n, " bought", "shares back of");
 }
 
@@ -62,7 +49,7 @@ void computerClosePositions(Game& game) {
   GameState& s = game.state;
   if (s.playerCount < 1 || s.playerCount > kMaxPlayers) return;
   const int k = s.playerCount;
-  if (s.computerLevel[k] == 0) return;
+  if (!isComputerPlayer(s, k)) return;
   // The level enters the bands as a single-precision number.
   const float level = toSingle(s.computerLevel[k]);
   const double longBand = level * 0.5 + 1;

@@ -4,6 +4,7 @@
 
 #include "computer/computer.hpp"
 #include "computer/internal.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::computer {
@@ -27,12 +28,6 @@ double affordableShares(const GameState& state, int player, int stock) {
   return 10 * floorOf(state.cash[player] / (price * 10));
 }
 
-double averagedPrice(double averagePrice, double shares, double price, double k) {
-  const double held = std::fabs(shares + k);
-  if (held == 0) return 0;
-  return (averagePrice * std::fabs(shares) + price * std::fabs(k)) / held;
-}
-
 void ComputerTurn::purchase(int stock, double k, PurchaseMode mode) {
   Console& console = game.console;
   const int x = player;
@@ -44,18 +39,16 @@ void ComputerTurn::purchase(int stock, double k, PurchaseMode mode) {
       mode == PurchaseMode::Margin && state.interestRate[state.year] < 11 && price > 9;
   if (onMargin) {
     k = 2 * k;
-    state.marginDebt(stock, x) += price * k / 2;
+    ledger::buyLotsOnMargin(state, x, stock, k);
+  } else {
+    ledger::buyLots(state, x, stock, k);
   }
-  state.averagePrice(stock, x) =
-      averagedPrice(state.averagePrice(stock, x), state.shares(stock, x), price, k);
-  state.shares(stock, x) += k;
-  state.cash[x] -= onMargin ? price * k / 2 : price * k;
 
   screen::drawMessageWindow(game);
   console.locate(3, 48);
   console.printText(state.playerName[x]);
   console.printText(" bought");
-  console.printNumber(k, true);
+  numberLineWithin(console, k, screen::kMessageWindowLastColumn, 48);
   console.locate(5, 48);
   console.printText("shares of");
   console.locate(7, 48);
@@ -64,6 +57,7 @@ void ComputerTurn::purchase(int stock, double k, PurchaseMode mode) {
     console.locate(std::nullopt, 53);
     console.printText("(On Margin)");
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   console.pause(1.5);
   screen::drawMessageWindow(game);
@@ -74,27 +68,18 @@ void ComputerTurn::shortSale(int stock, double k) {
   Console& console = game.console;
   const int x = player;
   if (thinkingColour == -1) thinkingColour = 0;
-  const double price = state.price(stock);
-  state.averagePrice(stock, x) =
-      averagedPrice(state.averagePrice(stock, x), state.shares(stock, x), price, k);
-  state.shares(stock, x) += k;
-  // The short power falls by the value sold; half of the proceeds is paid out as cash, the
-  // other half is held as credit against the position.
-  state.shortPower[x] += price * k;
-  const double half = price * std::fabs(k) / 2;
-  state.cash[x] += half;
-  state.shortCredit[x] += half;
-  state.positionShortCredit(stock, x) += half;
+  ledger::sellShort(state, x, stock, std::fabs(k));
 
   screen::drawMessageWindow(game);
   console.locate(3, 48);
   console.printText(state.playerName[x]);
   console.printText(" shorted");
-  console.printNumber(std::fabs(k), true);
+  numberLineWithin(console, std::fabs(k), screen::kMessageWindowLastColumn, 48);
   console.locate(5, 48);
   console.printText(" shares of ");
   console.locate(7, 48);
   console.printText(state.stockName[stock] + ".");
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   console.pause(1.5);
   screen::drawMessageWindow(game);
@@ -170,7 +155,7 @@ void playComputerTurn(Game& game) {
   GameState& state = game.state;
   const int x = state.playerCount;
   if (x < 1) return;
-  if (state.netAssetValue[x] < 0 || state.computerLevel[x] == 0) return;
+  if (state.netAssetValue[x] < 0 || !isComputerPlayer(state, x)) return;
 
   state.computerWorkingLevel = workingLevel(state.computerLevel[x]);
   ComputerTurn turn(game);

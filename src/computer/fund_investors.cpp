@@ -2,19 +2,12 @@
 // round lots of their fund every year end.
 #include "computer/computer.hpp"
 #include "computer/internal.hpp"
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::computer {
 
 namespace {
-
-// The fund a name invests in, or 0 for an ordinary player.  The names must match exactly.
-int fundOf(const std::string& name) {
-  if (name == "Fast") return 38;
-  if (name == "Safe") return 39;
-  if (name == "Income") return 40;
-  return 0;
-}
 
 // The most round lots of the fund the player's cash pays for.  "Fast" buys nothing at a price of
 // 0 or below, "Safe" and "Income" nothing below a price of 1: their rule takes 1 off such a price,
@@ -29,21 +22,18 @@ double fundShares(const GameState& state, int player, int fund) {
 void buyFund(Game& game, int player, int fund, double k) {
   GameState& state = game.state;
   Console& console = game.console;
-  const double price = state.price(fund);
-  state.averagePrice(fund, player) =
-      averagedPrice(state.averagePrice(fund, player), state.shares(fund, player), price, k);
-  state.shares(fund, player) += k;
-  state.cash[player] -= price * k;
+  ledger::buyLots(state, player, fund, k);
 
   screen::drawMessageWindow(game);
   console.locate(3, 48);
   console.printText(state.playerName[player]);
   console.printText(" bought");
-  console.printNumber(k, true);
+  numberLineWithin(console, k, screen::kMessageWindowLastColumn, 48);
   console.locate(5, 48);
   console.printText("shares of");
   console.locate(7, 48);
   console.printText(state.stockName[fund] + ".");
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
   console.pause(1.5);
 }
@@ -53,7 +43,7 @@ void buyFund(Game& game, int player, int fund, double k) {
 void investForFundPlayers(Game& game) {
   GameState& state = game.state;
   for (int p = 1; p <= state.playerCount; ++p) {
-    const int fund = fundOf(state.playerName[p]);
+    const int fund = fundOf(state, p);
     if (fund == 0) continue;
     const double k = fundShares(state, p, fund);
     if (k < 10) continue;

@@ -1,7 +1,7 @@
 // Internal to the computer room: the working values of one computer turn and the pieces its
-// strategies share (the trades and their bookings, the "Still thinking...." line and the cursor
-// walk of the searches).  No other room includes this; the room's table of contents is
-// computer/computer.hpp.
+// strategies share (the trades, booked through the ledger, and their messages; the "Still
+// thinking...." line and the cursor walk of the searches).  No other room includes this; the
+// room's table of contents is computer/computer.hpp.
 #pragma once
 
 #include <cstdint>
@@ -67,9 +67,5 @@ void playWizard(ComputerTurn& turn);        // levels 5 and 6
 
 // The most round lots of the stock the player's cash pays for.
 double affordableShares(const GameState& state, int player, int stock);
-
-// The average price of a position after a trade of k shares at the price; a position that the
-// trade brings to 0 shares has none.
-double averagedPrice(double averagePrice, double shares, double price, double k);
 
 }  // namespace bourse::computer

@@ -25,12 +25,26 @@ void Console::setTextMode(int columns, int rows) {
   grid_.reset(columns, rows, blankCell());
   row_ = 1;
   column_ = 1;
+  scrolls_ = 0;
 }
 
 void Console::clearScreen() {
   grid_.reset(grid_.columns(), grid_.rows(), blankCell());
   row_ = 1;
   column_ = 1;
+  scrolls_ = 0;
+}
+
+Console::SavedScreen Console::saveScreen() const {
+  return SavedScreen{grid_, row_, column_, foreground_, background_};
+}
+
+void Console::restoreScreen(const SavedScreen& saved) {
+  grid_ = saved.grid;
+  row_ = saved.row;
+  column_ = saved.column;
+  foreground_ = saved.foreground;
+  background_ = saved.background;
 }
 
 void Console::locate(std::optional<int> row, std::optional<int> column) {
@@ -52,6 +66,7 @@ void Console::newLine() {
   column_ = 1;
   if (row_ == grid_.rows()) {
     grid_.scrollUp(blankCell());
+    ++scrolls_;
   } else {
     ++row_;
   }
@@ -107,8 +122,11 @@ void Console::printUsing(std::string_view picture, std::initializer_list<Number>
 
 std::string Console::readLine() {
   std::string line;
-  // Where each echoed character went, so Backspace can blank it even after a wrap.
+  // Where each echoed character went, so Backspace can blank it.  The echo stops short of the
+  // last column (the right edge of the message window): a long entry is kept, up to the cap,
+  // but never wraps onto the next row.
   std::vector<std::pair<int, int>> positions;
+  const int lastEchoColumn = grid_.columns() - 1;
   cursorVisible_ = true;
   for (;;) {
     std::optional<std::string> key = readKey(-1, WaitKind::Read);
@@ -116,12 +134,14 @@ std::string Console::readLine() {
     if (*key == keys::kEnter) break;
     if (*key == keys::kBackspace || *key == "\x7f") {
       if (!line.empty()) {
+        if (positions.size() == line.size()) {
+          auto [row, column] = positions.back();
+          positions.pop_back();
+          grid_.at(row, column) = blankCell();
+          row_ = row;
+          column_ = column;
+        }
         line.pop_back();
-        auto [row, column] = positions.back();
-        positions.pop_back();
-        grid_.at(row, column) = blankCell();
-        row_ = row;
-        column_ = column;
       }
       continue;
     }
@@ -130,11 +150,10 @@ std::string Console::readLine() {
     if (key->size() != 1) continue;
     const auto character = static_cast<unsigned char>((*key)[0]);
     if (character < 32 || character > 126 || line.size() >= kMaxLineLength) continue;
-    if (column_ > grid_.columns() && row_ == grid_.rows()) {
-      for (auto& position : positions) --position.first;  // the line scrolls up with the screen
+    if (positions.size() == line.size() && column_ <= lastEchoColumn) {
+      putCharacter(static_cast<char>(character));
+      positions.emplace_back(row_, column_ - 1);
     }
-    putCharacter(static_cast<char>(character));
-    positions.emplace_back(row_, column_ - 1);
     line.push_back(static_cast<char>(character));
   }
   cursorVisible_ = false;
@@ -143,24 +162,53 @@ std::string Console::readLine() {
   return line;
 }
 
-double Console::inputNumber(std::string_view prompt, Precision target) {
+std::string Console::readValidLine(std::string_view prompt,
+                                   const std::function<bool(std::string_view)>& valid) {
+  // The prompt is asked again where it stood, with "Redo from start" on the row below at its
+  // column; once an entry is taken, the cells under the message are put back as they were.
+  const int row = row_;
+  const int column = std::min(column_, grid_.columns());
+  const int redoRow = row < grid_.rows() ? row + 1 : row - 1;
+  const int redoLength = static_cast<int>(std::string_view(kRedo).size());
+  const int redoColumn = std::max(1, std::min(column, grid_.columns() - redoLength + 1));
+  std::vector<Cell> underRedo;
   for (;;) {
     printText(prompt);
     printText("? ");
-    std::optional<double> value = parseNumberEntry(readLine(), target);
-    if (value) return *value;
-    printText(kRedo, true);
+    const int entryRow = row_;
+    const int entryColumn = column_;
+    std::string line = readLine();
+    if (valid(line)) {
+      for (std::size_t i = 0; i < underRedo.size(); ++i) {
+        grid_.at(redoRow, redoColumn + static_cast<int>(i)) = underRedo[i];
+      }
+      return line;
+    }
+    // Blank what the wrong entry echoed, on the prompt's row only.
+    const int echoEnd = std::min(entryColumn + static_cast<int>(line.size()), grid_.columns());
+    for (int c = entryColumn; c < echoEnd; ++c) grid_.at(entryRow, c) = blankCell();
+    if (underRedo.empty()) {
+      for (int c = redoColumn; c < redoColumn + redoLength; ++c) {
+        underRedo.push_back(grid_.at(redoRow, c));
+      }
+    }
+    locate(redoRow, redoColumn);
+    printText(kRedo);
+    locate(row, column);
   }
 }
 
+double Console::inputNumber(std::string_view prompt, Precision target) {
+  const std::string line = readValidLine(prompt, [target](std::string_view entry) {
+    return parseNumberEntry(entry, target).has_value();
+  });
+  return *parseNumberEntry(line, target);
+}
+
 std::string Console::inputText(std::string_view prompt) {
-  for (;;) {
-    printText(prompt);
-    printText("? ");
-    std::optional<std::string> text = parseTextEntry(readLine());
-    if (text) return *text;
-    printText(kRedo, true);
-  }
+  const std::string line = readValidLine(
+      prompt, [](std::string_view entry) { return parseTextEntry(entry).has_value(); });
+  return *parseTextEntry(line);
 }
 
 // --- Keys --------------------------------------------------------------------------------------
@@ -265,10 +313,16 @@ void Console::waitForInput() {
   }
 }
 
+void Console::dropTypedAhead() {
+  typeAhead_.clear();
+  terminal_.dropTypedAhead();
+}
+
 // --- Time --------------------------------------------------------------------------------------
 
-void Console::pause(double seconds) {
+bool Console::pause(double seconds) {
   pollEvents();
+  bool ended = false;
   const std::int64_t deadline =
       clock_.monotonicMicros() + static_cast<std::int64_t>(std::llround(seconds * 1e6));
   // Any key ends the pause: an ordinary key is consumed, a trapped one runs its handler at once.
@@ -276,9 +330,13 @@ void Console::pause(double seconds) {
     const std::int64_t remaining = deadline - clock_.monotonicMicros();
     if (remaining <= 0) break;
     bool trapped = false;
-    if (readKey(remaining, WaitKind::Pause, &trapped) || trapped) break;
+    if (readKey(remaining, WaitKind::Pause, &trapped) || trapped) {
+      ended = true;
+      break;
+    }
   }
   pollEvents();
+  return ended;
 }
 
 float Console::timeOfDay() {

@@ -43,6 +43,21 @@ class Console {
   int cursorColumn() const { return column_; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
+  // How often the whole screen has scrolled up since it was last cleared (a line written below
+  // the last row, or a character past the last cell).
+  int scrollCount() const { return scrolls_; }
+
+  // Everything the screen shows, with the cursor and the colours, to be put back as it was
+  // after something has been shown over it.
+  struct SavedScreen {
+    ScreenGrid grid;
+    int row;
+    int column;
+    int foreground;
+    int background;
+  };
+  SavedScreen saveScreen() const;
+  void restoreScreen(const SavedScreen& saved);
 
   // Writes at the cursor, wrapping at the last column and scrolling below the last row.  With
   // the end-of-line flag the cursor then goes to column 1 of the next row.  The text is in
@@ -59,10 +74,11 @@ class Console {
   std::string rowText(int row) const { return grid_.rowText(row); }
 
   // --- Prompted entry -----------------------------------------------------------------------
-  // Writes the prompt and "? ", reads a line (printable keys echoed, Backspace, Enter) and moves
-  // to the next row.  A bad entry is answered "Redo from start" and asked again.  The result is
-  // the value as the target variable holds it: rounded half to even for Integer, to single for
-  // Single; it always fits the target.
+  // Writes the prompt and "? ", reads a line (printable keys echoed up to the last column but
+  // one, Backspace, Enter) and moves to the next row.  A bad entry is cleared, answered "Redo
+  // from start" on the row below at the prompt's column, and asked again where it stood.  The
+  // result is the value as the target variable holds it: rounded half to even for Integer, to
+  // single for Single; it always fits the target.
   double inputNumber(std::string_view prompt, Precision target = Precision::Double);
   // The line without surrounding blanks; quotes let a text hold commas.
   std::string inputText(std::string_view prompt);
@@ -87,11 +103,14 @@ class Console {
   // Runs the handlers of pending keys.  Called at every key read, line entry and pause, before
   // and after it waits, so a handler runs as soon as the step in progress has ended.
   void pollEvents();
+  // Forgets the keys typed before now, so that the wait that follows is ended only by a key
+  // pressed while it lasts: a message the player must see is not passed by keys pressed ahead.
+  void dropTypedAhead();
 
   // --- Time -----------------------------------------------------------------------------------
   // Waits until the seconds have passed or a key is pressed; a key that ends the pause is
-  // consumed.
-  void pause(double seconds);
+  // consumed.  True when a key ended it.
+  bool pause(double seconds);
   // Seconds since midnight, with hundredths, in single precision.
   float timeOfDay();
   // The monotonic clock in microseconds.
@@ -125,6 +144,9 @@ class Console {
   void putCharacter(char character);
   void newLine();
   std::string readLine();
+  // Writes the prompt and reads lines until one is valid; a wrong one is cleared and answered.
+  std::string readValidLine(std::string_view prompt,
+                            const std::function<bool(std::string_view)>& valid);
   Cell blankCell() const;
 
   Terminal& terminal_;
@@ -136,6 +158,7 @@ class Console {
   int background_ = 0;
   bool cursorVisible_ = false;
   bool handlerRan_ = false;
+  int scrolls_ = 0;
   std::array<Trap, kTrapCount> traps_{};
   // Keys taken from the terminal by waitForInput, handed out first by the next read.
   std::deque<std::string> typeAhead_;

@@ -319,6 +319,37 @@ std::string formatPicture(std::string_view picture, std::span<const Number> valu
   return pictureForm(picture, values, true);
 }
 
+std::string formatPictureInRoom(std::string_view picture, Number value, std::size_t room) {
+  const Number values[] = {value};
+  std::string text = formatPicture(picture, values);
+  if (text.size() <= room) return text;
+  // The literal text before the field stays; the field gets the short form.
+  const std::size_t field = picture.find_first_of("#,.");
+  std::string out(picture.substr(0, field == std::string_view::npos ? 0 : field));
+  const std::size_t width = room > out.size() ? room - out.size() : 0;
+  const std::string digits = shortNumber(value.value, width);
+  if (width > digits.size()) out.append(width - digits.size(), ' ');
+  out += digits;
+  return out;
+}
+
+std::string shortNumber(double value, std::size_t width) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  std::string text = buffer;
+  if (text.size() <= width || !std::isfinite(value)) return text;
+  for (int decimals = static_cast<int>(width); decimals >= 0; --decimals) {
+    std::snprintf(buffer, sizeof buffer, "%.*E", decimals, value);
+    // "1.06E+05" becomes "1.06E5": the sign and the leading zeros of the power are left out.
+    const std::string form = buffer;
+    const std::size_t e = form.find('E');
+    if (e == std::string::npos) return form;
+    text = form.substr(0, e) + "E" + std::to_string(std::atoi(form.c_str() + e + 1));
+    if (text.size() <= width) return text;
+  }
+  return text;
+}
+
 std::string plainNumberByDigits(Number value) {
   return plainForm(value, false);
 }

@@ -30,6 +30,16 @@ std::string plainNumber(Number value);
 // literally.  A value too wide for its field is written in full behind a "%".
 std::string formatPicture(std::string_view picture, std::span<const Number> values);
 
+// A whole number in at most `width` characters: its digits when they fit, otherwise as few
+// leading digits as fit with the power of ten ("1.1E5" for 106170 in five).
+std::string shortNumber(double value, std::size_t width);
+
+// One value through the picture, in at most `room` characters (at least the picture's width):
+// a value that written in full behind the "%" would take more room keeps the text before the
+// field and shows the short form, right-aligned ("$  -12114671600" for "$#############,"), so a
+// figure never runs out of the window or column it stands in.
+std::string formatPictureInRoom(std::string_view picture, Number value, std::size_t room);
+
 // The same two forms worked out from the decimal digits every time, without the shortcut taken
 // for whole numbers; the tests hold the shortcut to these.
 std::string plainNumberByDigits(Number value);

@@ -81,6 +81,15 @@ std::string ScriptedTerminal::shownScreenText() const {
 void ScriptedTerminal::present(const ScreenGrid& grid, int, int, bool) {
   shown_ = grid;
   ++presents_;
+  if (presentWatcher_) presentWatcher_(grid);
+}
+
+void ScriptedTerminal::dropTypedAhead() {
+  const std::int64_t now = clock_.monotonicMicros();
+  while (!timed_.empty() && timed_.front().atMicros <= now) {
+    timed_.pop_front();
+    ++dropped_;
+  }
 }
 
 void ScriptedTerminal::noteEmptyPoll(WaitKind kind) {

@@ -67,11 +67,17 @@ class ScriptedTerminal : public Terminal {
   // A key pressed at a moment of virtual time (seconds from the start): it reaches whatever the
   // game is doing then, a pause included, and ends that pause.
   void pressAt(double seconds, std::string key);
+  // The keys pressed at a moment of virtual time that the game dropped unread as typed ahead.
+  int droppedCount() const { return dropped_; }
 
   // Where answers come from once the typed ones run out (the soak and fuzz tests make them up as
   // the game asks); no value from it means there is none.
   void setAnswerSource(std::function<std::optional<std::string>()> source) {
     answerSource_ = std::move(source);
+  }
+  // Called with every screen presented, that is at every wait of the game, pauses included.
+  void setPresentWatcher(std::function<void(const ScreenGrid&)> watcher) {
+    presentWatcher_ = std::move(watcher);
   }
   // Forgets the typed answers not taken yet.
   void dropAnswers() { answers_.clear(); }
@@ -85,6 +91,9 @@ class ScriptedTerminal : public Terminal {
   void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                bool cursorVisible) override;
   std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override;
+  // A typed answer counts as arriving when the game reads it, so only the keys pressed at a
+  // moment already past can have been typed ahead: those are dropped.
+  void dropTypedAhead() override;
 
   // Empty zero-timeout reads in a row at one moment of virtual time after which the run ends
   // with ScriptStalled.  The game polls a few times around each wait; a loop that never waits
@@ -105,8 +114,10 @@ class ScriptedTerminal : public Terminal {
   std::deque<std::string> answers_;
   std::deque<TimedKey> timed_;  // in order of time
   std::function<std::optional<std::string>()> answerSource_;
+  std::function<void(const ScreenGrid&)> presentWatcher_;
   ScreenGrid shown_{80, 43};
   int presents_ = 0;
+  int dropped_ = 0;
   std::int64_t stillAtMicros_ = -1;  // the moment of the last empty zero-timeout read
   int stillReads_ = 0;               // such reads in a row at that moment
 };

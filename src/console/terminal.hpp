@@ -23,6 +23,9 @@ class Terminal {
   // Waits at most timeoutMicros (negative: without limit) for one key press and returns it as
   // pollKey gives keys, or nothing when the time ran out.  Never spins.
   virtual std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) = 0;
+  // Forgets every key that has arrived and not been read yet, so that the next read takes only
+  // a key pressed from now on.
+  virtual void dropTypedAhead() = 0;
 };
 
 class Clock {

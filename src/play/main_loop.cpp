@@ -68,26 +68,28 @@ void armActionKeys(Game& game, std::span<const ActionKey> table) {
       for (int key : switched) game.console.keyTrapOff(key);
       if (action) action(game);
       for (int key : switched) game.console.keyTrapOn(key);
-      game.state.redrawFlag = 9;
+      requestRedraw(game.state);
     });
     game.console.keyTrapOn(entry.key);
   }
 }
 
-void mainLoop(Game& game) {
+void mainLoop(Game& game, const std::function<void(Game&)>& atEachWait) {
   Console& console = game.console;
   for (;;) {
+    updateNetAssets(game.state);
     screen::drawMainScreen(game);
+    if (atEachWait) atEachWait(game);
     // Any key ends the wait and is thrown away; an action key's handler runs between two polls
     // and asks for the redraw through the flag.  The wait comes before each poll: it takes one
     // key at a time, so a key typed behind an action key is left for that action to read
     // instead of being thrown away here, and after the handler no further key is read.
     for (;;) {
       console.waitForInput();
-      if (game.state.redrawFlag == 9) break;
+      if (redrawRequested(game.state)) break;
       if (!console.pollKey().empty()) break;
     }
-    game.state.redrawFlag = 0;
+    clearRedrawFlag(game.state);
   }
 }
 

@@ -6,13 +6,16 @@
 #include <span>
 
 #include "game.hpp"
+#include "play/saved_games.hpp"
 
 namespace bourse::play {
 
-// Seeds the random source from the time of day and runs the start-up to the main loop.
-[[noreturn]] void startUp(Game& game);
+// Seeds the random source from the time of day and runs the start-up to the main loop.  With a
+// save folder the game is saved as it goes, and a game waiting there is offered first; without
+// one nothing is read or written.
+[[noreturn]] void startUp(Game& game, const SaveOptions& saves = {});
 // The same with a chosen seed instead of the time of day (the test-only seeded game).
-[[noreturn]] void startUpWithSeed(Game& game, double seed);
+[[noreturn]] void startUpWithSeed(Game& game, double seed, const SaveOptions& saves = {});
 
 // One function key of the main screen, bound to what it does.  The key bar's words for the
 // same keys are drawn by the screen room (screen::keyBar()), in the same order.
@@ -33,6 +36,7 @@ void armActionKeys(Game& game);
 // The same for another key table (the game uses actionKeys()); the table is copied.
 void armActionKeys(Game& game, std::span<const ActionKey> table);
 // Draws the main screen and waits for keys, forever; the program leaves it only by ProgramExit.
-[[noreturn]] void mainLoop(Game& game);
+// atEachWait, when given, runs each time the main screen has been drawn, before the wait.
+[[noreturn]] void mainLoop(Game& game, const std::function<void(Game&)>& atEachWait = {});
 
 }  // namespace bourse::play

@@ -1,16 +1,16 @@
-// Start-up: the seed, the first year's rates, the opening pause, the new-game dialogue on the
-// 40-column screen, then the function keys and the main loop.
+// Start-up: the seed, the first year's rates, the opening pause, the waiting saved game or the
+// new-game dialogue on the 40-column screen, then the function keys and the main loop.
 #include "console/numbers.hpp"
 #include "play/play.hpp"
 #include "setup/setup.hpp"
 
 namespace bourse::play {
 
-void startUp(Game& game) {
-  startUpWithSeed(game, game.console.timeOfDay());
+void startUp(Game& game, const SaveOptions& saves) {
+  startUpWithSeed(game, game.console.timeOfDay(), saves);
 }
 
-void startUpWithSeed(Game& game, double seed) {
+void startUpWithSeed(Game& game, double seed, const SaveOptions& options) {
   // Everything from the seed on: the first year's rates, the opening pause, the dialogue, the
   // function keys and the main loop.
   GameState& state = game.state;
@@ -19,17 +19,25 @@ void startUpWithSeed(Game& game, double seed) {
   state.year = 1;
   state.interestRate[1] = toInt16(floorOf(static_cast<double>(console.random()) * 15 + 5));
   state.marketLevel[1] = toSingle(floorOf(static_cast<double>(console.random()) * 1400 + 100));
+  // The folder is taken before the pause, so that of two games started together one owns it.
+  SavedGames saves(game, options);
   // The screen stays as the program found it for the opening pause.
   console.pause(7);
   console.setTextMode(40, 25);
   console.setColor(0, 3);
   console.clearScreen();
   setup::loadStockTable(state);
-  setup::newGameSetup(game);
+  if (!saves.resumeWaitingGame()) setup::newGameSetup(game);
+  saves.startSaving();
   armActionKeys(game);
   console.setTextMode(80, 43);
   console.clearScreen();
-  mainLoop(game);
+  try {
+    mainLoop(game, [&saves](Game&) { saves.saveAtMainScreen(); });
+  } catch (const ProgramExit& exit) {
+    if (exit.gameOver) saves.gameOver();
+    throw;
+  }
 }
 
 }  // namespace bourse::play

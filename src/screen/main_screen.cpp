@@ -43,11 +43,9 @@ void drawMessageWindow(Game& game) {
 
 void drawAssetsBox(Game& game) {
   Console& console = game.console;
-  GameState& state = game.state;
+  const GameState& state = game.state;
   console.setColor(15, 4);
   drawFrame(console, 25, 45, 34, 17);
-
-  updateNetAssets(game);
 
   // The two heading words are written over by "Cash" and "Short", giving "Name/Cash" and
   // "Assets/Short" in two colours.
@@ -67,38 +65,15 @@ void drawAssetsBox(Game& game) {
     console.printNumber(p);
     console.printText(state.playerName[p]);
     console.locate(std::nullopt, 62);
-    console.printUsing("$###############,", {state.netAssetValue[p]}, true);
+    // A figure too wide for its picture takes a shorter form and stays inside the box.
+    console.printText(formatPictureInRoom("$###############,", state.netAssetValue[p], 17), true);
     console.setColor(0, 7);
     console.locate(std::nullopt, 47);
-    console.printUsing("$#############,", {state.cash[p]});
-    console.printUsing("  $#############,", {state.shortPower[p]}, true);
+    console.printText(formatPictureInRoom("$#############,", state.cash[p], 15));
+    console.printText(formatPictureInRoom("  $#############,", state.shortPower[p], 17), true);
   }
   // Back onto the row of the last entry.
   console.locate(console.cursorRow() - 1);
-}
-
-void updateNetAssets(Game& game) {
-  GameState& state = game.state;
-  for (int p = 1; p <= state.playerCount; ++p) {
-    // The running sums are single precision: every addition is rounded to single as it is
-    // stored, so a large portfolio loses its small change here just as the figures always have.
-    float longValue = 0;
-    float shortValue = 0;
-    for (int s = 1; s <= kStockCount; ++s) {
-      const double held = state.shares(s, p);
-      if (held > 0) {
-        longValue = toSingle(longValue + held * state.price(s));
-      } else if (held < 0) {
-        shortValue = toSingle(shortValue + held * state.price(s));
-      }
-      // Margin debt outlives the shares it bought: it is owed whether or not any are left.
-      longValue = toSingle(longValue - state.marginDebt(s, p));
-    }
-    state.netAssetValue[p] =
-        state.cash[p] + double{longValue} + state.shortCredit[p] + double{shortValue};
-    state.shortPower[p] =
-        double{longValue} + double{shortValue} + state.cash[p] - state.shortCredit[p];
-  }
 }
 
 namespace {
@@ -149,18 +124,20 @@ void drawStockRow(Game& game, int s) {
   console.printNumber(s);
   console.locate(std::nullopt, 5);
   console.printText(state.stockName[s]);
+  // Each figure keeps to its column, up to the next one (the price to the panel's last column):
+  // one too wide for that takes the short form.
   console.locate(std::nullopt, 26);
-  console.printUsing("##.##", {state.dividend(s)});
+  console.printText(formatPictureInRoom("##.##", state.dividend(s), 6));
   console.locate(std::nullopt, 33);
   // A bankrupt stock (price 0) has no yield to divide out; it shows 0.0%.
   if (state.price(s) > 0) {
     const float yield = toSingle(double{state.dividend(s)} / double{state.price(s)} * 100);
-    console.printUsing("###.#%", {yield});
+    console.printText(formatPictureInRoom("###.#%", yield, 6));
   } else {
     console.printUsing("###.#%", {0});
   }
   console.locate(std::nullopt, 40);
-  console.printUsing("####", {state.price(s)}, true);
+  console.printText(formatPictureInRoom("####", state.price(s), 5), true);
 }
 
 void drawMarketLine(Game& game) {

@@ -9,14 +9,17 @@
 
 namespace bourse::screen {
 
+// The last column inside the message window (its right edge is the screen's last column).
+inline constexpr int kMessageWindowLastColumn = 79;
+
 // Colour 0 on 3, clear, then the message window, assets box, key bar, stock table, market line.
+// Like every drawing here it only reads the state: the caller values the assets first.
 void drawMainScreen(Game& game);
 // The frame and blank inside of the message window; how every action clears the window.
 void drawMessageWindow(Game& game);
-// The frame, updateNetAssets, the heading and one two-row entry per player.
+// The frame, the heading and one two-row entry per player, with the figures as they stand: the
+// caller brings them up to date first (updateNetAssets, state/).
 void drawAssetsBox(Game& game);
-// Recomputes netAssetValue and shortPower of players 1 to playerCount; draws nothing.
-void updateNetAssets(Game& game);
 void drawKeyBar(Game& game);
 void drawStockTable(Game& game);
 // Stock s's row of the stock table, on row s + 1, in the colour in force, ending the row.  The

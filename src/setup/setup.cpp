@@ -51,8 +51,8 @@ void drawStartingFigures(Game& game) {
   }
 }
 
-// Asks until the count is 0 to 6.  A negative count (after rounding) is simply asked again; it
-// would leave the players without numbers.
+// Asks until the count is 0 to 6.  A negative count (after rounding) is refused and asked
+// again; it would leave the players without numbers.
 void askPlayerCount(Game& game) {
   Console& console = game.console;
   for (;;) {
@@ -65,7 +65,10 @@ void askPlayerCount(Game& game) {
       showRefusal(console, std::nullopt, 7, "No more than six players!");
       continue;
     }
-    if (count < 0) continue;
+    if (count < 0) {
+      showRefusal(console, std::nullopt, 7, "No fewer than no players!");
+      continue;
+    }
     game.state.playerCount = toInt16(count);
     return;
   }
@@ -121,7 +124,7 @@ void offerComputerPlayer(Game& game) {
   state.computerLevel[computer] = console.inputNumber("(1=Guesser ; 6=Wizard)");
 }
 
-// Asks until the count is 0 to 60; a negative count (after rounding) is asked again.
+// Asks until the count is 0 to 60; a negative count (after rounding) is refused and asked again.
 void askGameYears(Game& game) {
   Console& console = game.console;
   for (;;) {
@@ -134,7 +137,11 @@ void askGameYears(Game& game) {
       emptyLine(console);
       continue;
     }
-    if (years < 0) continue;
+    if (years < 0) {
+      showRefusal(console, 9, 8, "No fewer than no years!");
+      emptyLine(console);
+      continue;
+    }
     game.state.gameYears = toInt16(years);
     return;
   }
@@ -172,6 +179,13 @@ void askSalary(Game& game) {
 
 }  // namespace
 
+bool isComputerName(std::string_view name) {
+  for (const std::string_view computer : kComputerNames) {
+    if (name == computer) return true;
+  }
+  return false;
+}
+
 std::string_view computerNames(int draw) {
   if (draw < 1 || draw > kComputerNameCount) {
     indexOutOfRange("computer name", draw, 1, kComputerNameCount);
@@ -198,11 +212,7 @@ void newGameSetup(Game& game) {
   askWildness(game);
   askSalary(game);
 
-  for (int p = 1; p <= state.playerCount; ++p) {
-    state.cash[p] = kStartingMoney;
-    state.netAssetValue[p] = kStartingMoney;
-    state.shortPower[p] = kStartingMoney;
-  }
+  for (int p = 1; p <= state.playerCount; ++p) ledger::openAccount(state, p, kStartingMoney);
 }
 
 }  // namespace bourse::setup

@@ -2,6 +2,8 @@
 // new-game dialogue.  What only the dialogue and its tests share is in setup/internal.hpp.
 #pragma once
 
+#include <string_view>
+
 #include "game.hpp"
 
 namespace bourse::setup {
@@ -20,5 +22,9 @@ void loadStockTable(GameState& state);
 // no player.  Refusals show for 4 seconds.  Every player starts with cash, netAssetValue and
 // shortPower at 5,000.  Leaves the 40-column screen as the last answer left it.
 void newGameSetup(Game& game);
+
+// True when the name is one of the twelve the computer player is given (a saved game's computer
+// player must bear one).
+bool isComputerName(std::string_view name);
 
 }  // namespace bourse::setup

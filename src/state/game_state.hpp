@@ -1,6 +1,8 @@
 // Everything the game knows: the stocks, the yearly history, the funds, the players and their
-// holdings.  A plain record; every room reads and writes the fields it needs.  Every field
-// starts at zero (texts empty); set-up gives the starting figures.
+// holdings.  A plain record; every room reads the fields it needs.  The books (cash, holdings,
+// average prices, margin debt, short credit) are written only by the ledger, and the net asset
+// values and short power only by the valuation (both in state.hpp).  Every field starts at zero
+// (texts empty); set-up gives the starting figures.
 #pragma once
 
 #include <concepts>
@@ -26,6 +28,9 @@ inline constexpr int kDividendColumn = 2;
 inline constexpr int kVolatilityColumn = 3;
 inline constexpr int kOutlookColumn = 4;
 
+// redrawFlag's value when an action or the year end asks for the main screen again.
+inline constexpr std::int16_t kRedrawRequested = 9;
+
 template <typename T>
 using StockTable = Table<T, 1, kStockCount>;
 template <typename T>
@@ -42,8 +47,11 @@ struct GameState {
   // --- Scalars ---
   std::int16_t playerCount = 0;  // the computer player, when there is one, is the last
   std::int16_t year = 0;
-  std::int16_t gameYears = 0;   // the last year of play, at most 60
-  std::int16_t redrawFlag = 0;  // 9: redraw the main screen; 1 to 6: the player to sell out
+  std::int16_t gameYears = 0;  // the last year of play, at most 60
+  // kRedrawRequested (requestRedraw, redrawRequested in state.hpp): the main screen is to be
+  // drawn again; 1 to 6 while the settlement's forced sale runs: the player sent to sell (kept as
+  // the game's record; the sale itself takes its player as an argument); 0 otherwise.
+  std::int16_t redrawFlag = 0;
   double wildness = 0;
   double salary = 0;
   // The computer player's level while its turn runs; 0 otherwise.

@@ -1,10 +1,10 @@
-// The guards every action for one player shares: who trades by himself, what he says when a
-// human tries to act for him, and the warning about odd lots.
+// The guards every action for one player shares: what a player who trades by himself says when
+// a human tries to act for him, and the refusals of share counts that cannot be traded.
 #include <array>
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
@@ -31,14 +31,6 @@ constexpr std::array<Retort, 9> kRetorts{{
 
 }  // namespace
 
-bool isAutomaticPlayer(const Game& game, int player) {
-  const GameState& state = game.state;
-  if (player < 1 || player > kMaxPlayers) return false;
-  if (player == state.playerCount && state.computerLevel[player] != 0) return true;
-  const std::string& name = state.playerName[player];
-  return name == "Fast" || name == "Safe" || name == "Income";
-}
-
 void refuseAutomaticPlayer(Game& game) {
   Console& console = game.console;
   screen::drawMessageWindow(game);
@@ -56,6 +48,12 @@ void refuseAutomaticPlayer(Game& game) {
 
 void roundLotWarning(Game& game) {
   showRefusal(game, 49, "You must trade in round lots", "of ten shares.");
+}
+
+bool refusedNegativeCount(Game& game, double count) {
+  if (count > -10) return false;
+  showRefusal(game, 49, "Give 10 shares or more, or", "-1 to -9 for all you can.");
+  return true;
 }
 
 }  // namespace bourse::trading

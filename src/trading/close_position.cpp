@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
@@ -18,10 +18,10 @@ bool isWholeNumber(double x) {
 }
 
 // Only whole counts of ten and more can be closed; an all-entry (between -10 and 0) is not
-// refused here.  A fractional count (12.5) would leave fractional shares, and a count of -10 or
-// less would book a trade of the other direction.
+// refused here, and a count of -10 or less has its own refusal.  A fractional count (12.5) would
+// leave fractional shares.
 bool isOddLot(double count) {
-  return (count > 0 && (count < 10 || !isWholeNumber(count))) || count <= -10;
+  return count > 0 && (count < 10 || !isWholeNumber(count));
 }
 
 void afterTrade(Game& game) {
@@ -42,10 +42,7 @@ void sell(Game& game, int player) {
     console.locate(5, 48);
     console.printText("You own the highlighted shares.", true);
     emptyLine(console);
-    lineAt(console, 48, "Which stock # do you want");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    const double stockEntry = console.inputNumber("to sell (0 exits)", Precision::Single);
+    const double stockEntry = askStockNumber(game, "to sell (0 exits)");
     if (stockEntry == 0) {
       screen::drawStockTable(game);
       return;
@@ -53,7 +50,7 @@ void sell(Game& game, int player) {
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
     const double price = state.price(stock);
-    double& shares = state.shares(stock, player);
+    const double& shares = state.shares(stock, player);
 
     emptyLine(console);
     emptyLine(console);
@@ -61,13 +58,9 @@ void sell(Game& game, int player) {
     console.printUsing("You own ###########,", {shares});
     console.printText(" shares.", true);
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    lineAt(console, 48, "do you want to sell?");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    // Held as a double, so that the all-entry sells exactly the shares held.
-    double count = console.inputNumber("(0 exits)", Precision::Double);
+    double count = askShareCount(game, stock, "do you want to sell?", "(0 exits)");
 
+    if (refusedNegativeCount(game, count)) continue;
     if (isOddLot(count)) {
       roundLotWarning(game);
       continue;
@@ -83,43 +76,25 @@ void sell(Game& game, int player) {
       continue;
     }
 
-    // The margin debt that belongs to the sold shares is repaid from the proceeds; the rest of
-    // the debt is kept in whole dollars.  Selling every share repays the whole debt, and no sale
-    // leaves a debt below 0 (which would be money out of nothing).
     const double change = count;
-    double& marginDebt = state.marginDebt(stock, player);
-    state.cash[player] += price * change;
-    if (change == shares) {
-      state.cash[player] -= marginDebt;
-      marginDebt = 0;
-    } else {
-      state.cash[player] -= marginDebt * change / shares;
-      marginDebt = floorOf(marginDebt - marginDebt * change / shares);
-      if (marginDebt < 0) marginDebt = 0;
-    }
-    shares -= change;
-    if (shares == 0) state.averagePrice(stock, player) = 0;
+    ledger::sell(state, player, stock, change);
     noteBooked(game);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.setColor(12);
-    console.printUsing("You sold ###########,", {change});
-    console.printText(" shares", true);
-    emptyLine(console);
-    lineAt(console, 48, "of " + state.stockName[stock] + " for");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("$#################.", {toSingle(price * change)}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printText("You now own");
-    console.printNumber(shares, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {shares * price}, true);
+    reportTrade(game, {.player = std::nullopt,
+                       .headline = pictured("You sold ###########,", change) + " shares",
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             lineAt(c, 48, "of " + state.stockName[stock] + " for");
+                             emptyLine(c);
+                             c.locate(std::nullopt, 48);
+                             emptyLine(c);
+                             c.locate(std::nullopt, 48);
+                             c.printUsing("$#################.", {toSingle(price * change)}, true);
+                           },
+                       .holding = "You now own" + plainNumber(shares),
+                       .worth = shares * price});
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
     afterTrade(game);
@@ -168,10 +143,7 @@ void buyBack(Game& game, int player) {
     console.printText("You are short the highlighted", true);
     lineAt(console, 48, "shares.");
     emptyLine(console);
-    lineAt(console, 48, "Which stock # do you want");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    const double stockEntry = console.inputNumber("to buy back (0 exits)", Precision::Single);
+    const double stockEntry = askStockNumber(game, "to buy back (0 exits)");
     if (stockEntry == 0) {
       screen::drawMessageWindow(game);
       screen::drawStockTable(game);
@@ -180,19 +152,16 @@ void buyBack(Game& game, int player) {
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
     const double price = state.price(stock);
-    double& shares = state.shares(stock, player);
+    const double& shares = state.shares(stock, player);
 
     emptyLine(console);
     console.locate(std::nullopt, 48);
     console.printUsing("You are short #############,", {std::abs(shares)}, true);
     lineAt(console, 50, " shares.");
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    lineAt(console, 48, "do you want to buy back");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    const double count = console.inputNumber("(0 exits)", Precision::Double);
+    const double count = askShareCount(game, stock, "do you want to buy back", "(0 exits)");
 
+    if (refusedNegativeCount(game, count)) continue;
     if (isOddLot(count)) {
       roundLotWarning(game);
       continue;
@@ -211,6 +180,9 @@ void buyBack(Game& game, int player) {
     if (count > -10 && count < 0) {
       bought = shares < 0 ? mostSharesToBuyBack(state, player, stock) : 0;
       if (bought == 0) {
+        if (shares < 0) {
+          showRefusal(game, 49, "Your cash and short credit", "do not cover ten shares.");
+        }
         screen::drawMessageWindow(game);
         screen::drawStockTable(game);
         return;
@@ -225,29 +197,19 @@ void buyBack(Game& game, int player) {
       continue;
     }
 
-    // The bought-back shares free their part of the position's short credit.
-    double& positionShortCredit = state.positionShortCredit(stock, player);
-    const double released = positionShortCredit * bought / std::abs(shares);
-    state.cash[player] = state.cash[player] - price * bought + released;
-    shares += bought;
-    state.shortCredit[player] -= released;
-    positionShortCredit -= released;
-    if (shares == 0) state.averagePrice(stock, player) = 0;
+    ledger::buyBack(state, player, stock, bought);
     noteBooked(game);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.setColor(12);
-    console.printUsing("You bought back ############,", {toSingle(bought)}, true);
-    emptyLine(console);
-    lineAt(console, 48, "shares of " + state.stockName[stock] + ".");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("You are now short ############,", {-shares}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {-shares * price}, true);
-    screen::updateNetAssets(game);
+    reportTrade(game, {.player = std::nullopt,
+                       .headline = pictured("You bought back ############,", toSingle(bought)),
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             lineAt(c, 48, "shares of " + state.stockName[stock] + ".");
+                           },
+                       .holding = pictured("You are now short ############,", -shares),
+                       .worth = -shares * price});
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
     afterTrade(game);
@@ -270,7 +232,7 @@ void closingMenu(Game& game, int player) {
       return;
     }
     // The forced sale does not ask the player prompt's question, so ask it here.
-    if (player == state.playerCount && state.computerLevel[state.playerCount] != 0) {
+    if (isComputerPlayer(state, player)) {
       refuseAutomaticPlayer(game);
       return;
     }
@@ -296,7 +258,7 @@ void closingMenu(Game& game, int player) {
 }  // namespace
 
 void closePosition(Game& game) {
-  closePosition(game, game.state.redrawFlag);
+  closePosition(game, 0);
 }
 
 void closePosition(Game& game, int forcedPlayer) {
@@ -311,7 +273,7 @@ void closePosition(Game& game, int forcedPlayer) {
     return;
   }
 
-  if (const std::optional<int> player = askTradingPlayer(game, "close a position")) {
+  if (const std::optional<int> player = askPlayer(game, "close a position", PlayerAsked::Trader)) {
     closingMenu(game, *player);
   }
 }

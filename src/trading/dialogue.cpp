@@ -1,8 +1,7 @@
-#include "trading/dialogue.hpp"
-
 #include <string>
 
 #include "screen/screen.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
@@ -29,7 +28,7 @@ void showRefusal(Game& game, int column, std::string_view firstLine, std::string
   console.pause(2);
 }
 
-std::optional<int> askTradingPlayer(Game& game, std::string_view prompt) {
+std::optional<int> askPlayer(Game& game, std::string_view prompt, PlayerAsked who) {
   Console& console = game.console;
   lineAt(console, 49, "Which Player # wants to");
   console.locate(std::nullopt, 49);
@@ -39,14 +38,22 @@ std::optional<int> askTradingPlayer(Game& game, std::string_view prompt) {
     return std::nullopt;
   }
   const int player = wholeNumber(entry);
-  if (isAutomaticPlayer(game, player)) {
+  if (who == PlayerAsked::Trader && isAutomaticPlayer(game.state, player)) {
     refuseAutomaticPlayer(game);
     return std::nullopt;
   }
   return player;
 }
 
-void askHowManySharesOf(Game& game, int stock) {
+double askStockNumber(Game& game, std::string_view prompt) {
+  Console& console = game.console;
+  lineAt(console, 48, "Which stock # do you want");
+  emptyLine(console);
+  console.locate(std::nullopt, 48);
+  return console.inputNumber(prompt, Precision::Single);
+}
+
+double askShareCount(Game& game, int stock, std::string_view question, std::string_view prompt) {
   Console& console = game.console;
   lineAt(console, 48, "How many shares of");
   console.setColor(15);
@@ -56,6 +63,35 @@ void askHowManySharesOf(Game& game, int stock) {
   console.printNumber(game.state.price(stock), true);
   console.setColor(7);
   emptyLine(console);
+  if (!question.empty()) {
+    lineAt(console, 48, question);
+    emptyLine(console);
+  }
+  console.locate(std::nullopt, 48);
+  return console.inputNumber(prompt, Precision::Double);
+}
+
+std::string pictured(std::string_view picture, Number value) {
+  const Number values[] = {value};
+  return formatPicture(picture, values);
+}
+
+void reportTrade(Game& game, const TradeReport& report) {
+  Console& console = game.console;
+  screen::drawMessageWindow(game);
+  if (report.player) {
+    console.locate(3, 48);
+    console.printText(game.state.playerName[*report.player], true);
+  }
+  console.locate(report.player ? 5 : 3, 48);
+  console.setColor(12);
+  console.printText(report.headline, true);
+  if (report.details) report.details(console);
+  emptyLine(console);
+  lineAt(console, 48, report.holding);
+  emptyLine(console);
+  console.locate(std::nullopt, 48);
+  console.printUsing("shares worth $##############,", {report.worth}, true);
 }
 
 }  // namespace bourse::trading

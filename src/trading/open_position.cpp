@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
@@ -17,13 +17,6 @@ constexpr int kMarginPurchase = 2;
 
 bool isRoundLot(double count) {
   return floorOf(count / 10) == count / 10;
-}
-
-// A count the bookings can take: a positive multiple of ten.  A count of -10 or less (typed, or
-// a short-sale maximum that comes out negative) would book a trade of the other direction, so it
-// is refused like an odd lot.
-bool isBookableCount(double count) {
-  return isRoundLot(count) && count >= 0;
 }
 
 // Buying a stock held short, or shorting one held long, would divide the average price by zero
@@ -52,7 +45,7 @@ bool refusedForOppositePosition(Game& game, int player, int stock, bool buying) 
 }
 
 // The stock question of a purchase or a short sale on a cleared window: the player's name on
-// row 3, "Which stock # do you want" on row 5 and the prompt on row 7; returns the entry.
+// row 3, the question from row 5; returns the entry.
 double askWhichStock(Game& game, int player, std::string_view prompt) {
   Console& console = game.console;
   screen::drawMessageWindow(game);
@@ -60,10 +53,7 @@ double askWhichStock(Game& game, int player, std::string_view prompt) {
   console.locate(3, 48);
   console.printText(game.state.playerName[player], true);
   console.locate(5, 48);
-  console.printText("Which stock # do you want", true);
-  emptyLine(console);
-  console.locate(std::nullopt, 48);
-  return console.inputNumber(prompt, Precision::Single);
+  return askStockNumber(game, prompt);
 }
 
 // One purchase dialogue, for cash (mode 1) or on margin (mode 2); returns to the trade menu.
@@ -97,9 +87,7 @@ void purchase(Game& game, int player, int mode) {
 
     emptyLine(console);
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    console.locate(std::nullopt, 48);
-    double count = console.inputNumber("do you want (0 exits)", Precision::Double);
+    double count = askShareCount(game, stock, "", "do you want (0 exits)");
     if (count == 0) {
       screen::drawMessageWindow(game);
       return;
@@ -118,47 +106,40 @@ void purchase(Game& game, int player, int mode) {
       showRefusal(game, 48, "You do not have enough", "cash for that many shares!");
       continue;
     }
-    if (!isBookableCount(count)) {
+    if (refusedNegativeCount(game, count)) continue;
+    if (!isRoundLot(count)) {
       roundLotWarning(game);
       continue;
     }
 
-    double& shares = state.shares(stock, player);
-    double& averagePrice = state.averagePrice(stock, player);
-    averagePrice = averagePrice * std::abs(shares) + price * std::abs(count);
-    shares = floorOf(shares + count + 0.1);
-    averagePrice = averagePrice / std::abs(shares);
-    state.cash[player] = state.cash[player] - price * count / mode;
     if (mode == kMarginPurchase) {
-      state.marginDebt(stock, player) = state.marginDebt(stock, player) + price * count / 2;
+      ledger::buyOnMargin(state, player, stock, count);
+    } else {
+      ledger::buy(state, player, stock, count);
     }
     noteBooked(game);
+    const double shares = state.shares(stock, player);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.printText(state.playerName[player], true);
-    console.locate(5, 48);
-    console.setColor(12);
-    console.printUsing("You bought #######,", {count});
-    console.printText(" shares", true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printText("of " + state.stockName[stock]);
-    if (mode == kMarginPurchase) {
-      emptyLine(console);
-      console.locate(std::nullopt, 50);
-      console.setColor(14);
-      console.printText("on margin");
-    }
-    console.setColor(12);
-    console.printText(".", true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("You now own ############,", {shares}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {shares * price}, true);
+    reportTrade(game, {.player = player,
+                       .headline = pictured("You bought #######,", count) + " shares",
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             c.locate(std::nullopt, 48);
+                             c.printText("of " + state.stockName[stock]);
+                             if (mode == kMarginPurchase) {
+                               emptyLine(c);
+                               c.locate(std::nullopt, 50);
+                               c.setColor(14);
+                               c.printText("on margin");
+                             }
+                             c.setColor(12);
+                             c.printText(".", true);
+                           },
+                       .holding = pictured("You now own ############,", shares),
+                       .worth = shares * price});
 
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     console.pause(3);
     return;
@@ -180,25 +161,26 @@ void shortSale(Game& game, int player) {
     const double price = state.price(stock);
     emptyLine(console);
     emptyLine(console);
-    askHowManySharesOf(game, stock);
-    console.locate(std::nullopt, 48);
-    double count = console.inputNumber("do you want to short", Precision::Double);
+    double count = askShareCount(game, stock, "", "do you want to short");
     if (count == 0) {
       screen::drawMessageWindow(game);
       return;
     }
 
     // A count between -10 and 0 asks for as many round lots as the short power allows.  The
-    // most of a stock priced 0 cannot be worked out: asked again like an odd lot.
+    // most of a stock priced 0 cannot be worked out: the stock is asked for again.
     if (count > -10 && count < 0) {
       if (price <= 0) {
-        roundLotWarning(game);
+        showRefusal(game, 49, "That stock has no price", "to sell short at.");
         continue;
       }
       count = floorOf((state.shortPower[player] / price + 0.1) / 10) * 10;
+      // A short power below 0 allows no shares at all: refused below, like a power too small.
+      if (count < 0) count = 0;
     }
 
-    if (!isBookableCount(count)) {
+    if (refusedNegativeCount(game, count)) continue;
+    if (!isRoundLot(count)) {
       roundLotWarning(game);
       continue;
     }
@@ -207,36 +189,21 @@ void shortSale(Game& game, int player) {
       continue;
     }
 
-    // Half the proceeds go to cash, half are held back as the position's short credit.
-    const double change = -count;
-    double& shares = state.shares(stock, player);
-    double& averagePrice = state.averagePrice(stock, player);
-    averagePrice = averagePrice * std::abs(shares) + price * std::abs(change);
-    shares = shares + change;
-    averagePrice = averagePrice / std::abs(shares);
-    state.shortPower[player] = state.shortPower[player] - price * count;
-    state.cash[player] = state.cash[player] + price * count / 2;
-    state.shortCredit[player] = state.shortCredit[player] + price * count / 2;
-    state.positionShortCredit(stock, player) =
-        state.positionShortCredit(stock, player) + price * count / 2;
+    ledger::sellShort(state, player, stock, count);
     noteBooked(game);
+    const double shares = state.shares(stock, player);
 
-    screen::drawMessageWindow(game);
-    console.locate(3, 48);
-    console.printText(state.playerName[player], true);
-    console.locate(5, 48);
-    console.setColor(12);
-    console.printUsing("You shorted ##########,", {count});
-    console.printText(" shares", true);
-    emptyLine(console);
-    lineAt(console, 48, "of " + state.stockName[stock] + ".");
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("You are now short ############,", {-shares}, true);
-    emptyLine(console);
-    console.locate(std::nullopt, 48);
-    console.printUsing("shares worth $##############,", {-(shares * price)}, true);
+    reportTrade(game, {.player = player,
+                       .headline = pictured("You shorted ##########,", count) + " shares",
+                       .details =
+                           [&](Console& c) {
+                             emptyLine(c);
+                             lineAt(c, 48, "of " + state.stockName[stock] + ".");
+                           },
+                       .holding = pictured("You are now short ############,", -shares),
+                       .worth = -(shares * price)});
 
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     console.pause(3);
     return;
@@ -250,7 +217,8 @@ void openPosition(Game& game) {
   GameState& state = game.state;
   console.setColor(7, 1);
   console.locate(5, 49);
-  const std::optional<int> chosen = askTradingPlayer(game, "take an opening position");
+  const std::optional<int> chosen =
+      askPlayer(game, "take an opening position", PlayerAsked::Trader);
   if (!chosen) return;
   const int player = *chosen;
 

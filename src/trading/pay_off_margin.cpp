@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
@@ -13,14 +13,9 @@ void payOffMargin(Game& game) {
   GameState& state = game.state;
   console.setColor(7, 1);
   console.locate(5, 49);
-  console.printText("Which Player # wants to", true);
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("pay some margin debt", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
-  const int player = wholeNumber(entry);
+  const std::optional<int> chosen = askPlayer(game, "pay some margin debt", PlayerAsked::Anyone);
+  if (!chosen) return;
+  const int player = *chosen;
 
   for (;;) {
     // The left panel is drawn over, not blanked: the table covers it row by row.
@@ -55,7 +50,7 @@ void payOffMargin(Game& game) {
     }
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
-    double& marginDebt = state.marginDebt(stock, player);
+    const double& marginDebt = state.marginDebt(stock, player);
 
     emptyLine(console);
     emptyLine(console);
@@ -90,8 +85,10 @@ void payOffMargin(Game& game) {
     // 0; and no payment takes the debt below 0.
     Number amount = toSingle(amountEntry);
     if (amountEntry < 0) {
-      // With cash below 0 there is nothing to pay with: the entry ends the action like 0.
+      // With cash below 0 there is nothing to pay with: the entry is refused and ends the
+      // action like 0.
       if (state.cash[player] < 0) {
+        showRefusal(game, 49, "Your cash is below 0: there", "is nothing to pay it with.");
         screen::drawMessageWindow(game);
         return;
       }
@@ -103,8 +100,7 @@ void payOffMargin(Game& game) {
       if (amount.value > marginDebt) amount = marginDebt;
     }
 
-    state.cash[player] -= amount.value;
-    marginDebt -= amount.value;
+    ledger::payMargin(state, player, stock, amount.value);
     noteBooked(game);
 
     screen::drawMessageWindow(game);
@@ -119,7 +115,7 @@ void payOffMargin(Game& game) {
     console.printUsing("of $############,", {marginDebt}, true);
     emptyLine(console);
     lineAt(console, 48, "on " + state.stockName[stock] + ".");
-    screen::updateNetAssets(game);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
     console.pause(5);

@@ -1,10 +1,11 @@
-// F1: one player's holdings on a screen of their own, with a summary that adds up to his net
-// asset value.  Any player may be shown; nothing changes but the refreshed net assets.
+// F1: one player's holdings on a screen of their own, a page at a time, with a summary that adds
+// up to his net asset value.  Any player may be shown; nothing changes but the refreshed net
+// assets.
 #include <cmath>
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
@@ -38,6 +39,51 @@ void writePositionValue(Game& game, int stock, int player) {
                      {shares * price - shares * state.averagePrice(stock, player)}, true);
 }
 
+// The listing may run down to row 41: row 42 stays free and row 43 holds the prompt.
+constexpr int kLastListingRow = 41;
+// The summary (a blank row and six lines) starts on this row at the lowest.
+constexpr int kLastSummaryRow = 33;
+
+constexpr char kPurchasedHeading[] =
+    "Purchased Stock       Price  Ave        Shares          Value        Gain/Loss  ";
+constexpr char kShortedHeading[] =
+    "Shorted Stock         Price  Ave        Shares    Indebtedness       Gain/Loss  ";
+
+// The top of a page: the player's name on row 2 and, when given, a section's heading on row 4.
+void startPage(Game& game, int player, const char* heading) {
+  Console& console = game.console;
+  console.setColor(std::nullopt, 3);
+  console.clearScreen();
+  console.locate(2, 2);
+  console.setColor(14, 6);
+  console.printText(game.state.playerName[player], true);
+  console.setColor(1, 3);
+  emptyLine(console);
+  if (heading != nullptr) {
+    console.setColor(15, 0);
+    console.printText(heading, true);
+    emptyLine(console);
+  }
+}
+
+// A full page waits for a key, and the report goes on at the top of a fresh one.
+void turnPage(Game& game, int player, const char* heading) {
+  Console& console = game.console;
+  const int foreground = console.foreground();
+  const int background = console.background();
+  console.setColor(4, 0);
+  console.locate(43, 32);
+  console.printText("Press any Key");
+  console.waitKey();
+  startPage(game, player, heading);
+  console.setColor(foreground, background);
+}
+
+// Keeps a listing on the screen: the next `rows` rows go on a fresh page when they would not fit.
+void makeRoom(Game& game, int player, int rows, const char* heading) {
+  if (game.console.cursorRow() + rows - 1 > kLastListingRow) turnPage(game, player, heading);
+}
+
 void summaryLine(Console& console, std::string_view label, Number amount) {
   console.locate(std::nullopt, 3);
   console.printText(label);
@@ -53,35 +99,22 @@ void showPortfolio(Game& game) {
   screen::drawMessageWindow(game);
   console.setColor(7);
   console.locate(3, 49);
-  console.printText("Which Player # wants to", true);
-  console.locate(std::nullopt, 49);
-  const double entry = console.inputNumber("see his portfolio", Precision::Single);
-  if (entry < 1 || entry > state.playerCount) {
-    screen::drawMessageWindow(game);
-    return;
-  }
-  const int player = wholeNumber(entry);
+  const std::optional<int> chosen = askPlayer(game, "see his portfolio", PlayerAsked::Anyone);
+  if (!chosen) return;
+  const int player = *chosen;
 
-  console.setColor(std::nullopt, 3);
-  console.clearScreen();
-  console.locate(2, 2);
-  console.setColor(14, 6);
-  console.printText(state.playerName[player], true);
-  console.setColor(1, 3);
-  emptyLine(console);
-  console.setColor(15, 0);
-  console.printText(
-      "Purchased Stock       Price  Ave        Shares          Value        Gain/Loss  ", true);
-  emptyLine(console);
+  startPage(game, player, kPurchasedHeading);
   bool anyShort = false;
   for (int stock = 1; stock <= kStockCount; ++stock) {
     console.setColor(1);
     const double shares = state.shares(stock, player);
     if (shares < 0) anyShort = true;
     if (shares <= 0) continue;
+    const bool margined = state.marginDebt(stock, player) > 0;
+    makeRoom(game, player, margined ? 2 : 1, kPurchasedHeading);
     writePositionStart(game, stock, player, shares);
     writePositionValue(game, stock, player);
-    if (state.marginDebt(stock, player) > 0) {
+    if (margined) {
       console.locate(std::nullopt, 6);
       console.setColor(4);
       console.printText("Margined for ");
@@ -93,16 +126,22 @@ void showPortfolio(Game& game) {
 
   if (anyShort) {
     console.setColor(1, 3);
-    emptyLine(console);
-    emptyLine(console);
-    console.setColor(15, 0);
-    console.printText(
-        "Shorted Stock         Price  Ave        Shares    Indebtedness       Gain/Loss  ", true);
-    emptyLine(console);
+    // The heading stays with its first position: two blank rows, the heading, a blank row and
+    // the position's two rows; on a fresh page the heading comes with the page.
+    if (console.cursorRow() + 6 - 1 > kLastListingRow) {
+      turnPage(game, player, kShortedHeading);
+    } else {
+      emptyLine(console);
+      emptyLine(console);
+      console.setColor(15, 0);
+      console.printText(kShortedHeading, true);
+      emptyLine(console);
+    }
     for (int stock = 1; stock <= kStockCount; ++stock) {
       console.setColor(1);
       const double shares = state.shares(stock, player);
       if (shares >= 0) continue;
+      makeRoom(game, player, 2, kShortedHeading);
       writePositionStart(game, stock, player, std::abs(shares));
       writePositionValue(game, stock, player);
       console.locate(std::nullopt, 6);
@@ -125,17 +164,17 @@ void showPortfolio(Game& game) {
     if (shares < 0) shortedShares = toSingle(shortedShares + shares * price);
   }
 
-  // The summary fits only below a short listing; after a long one it is left out.
-  if (console.cursorRow() <= 33) {
-    screen::updateNetAssets(game);
-    emptyLine(console);
-    summaryLine(console, "Cash on hand     (+)", state.cash[player]);
-    summaryLine(console, "Purchased assets (+)", purchasedAssets);
-    summaryLine(console, "Short credits    (+)", state.shortCredit[player]);
-    summaryLine(console, "Total margin     (-)", -totalMargin);
-    summaryLine(console, "Shorted shares   (-)", shortedShares);
-    summaryLine(console, "Net Asset Value", state.netAssetValue[player]);
-  }
+  // The summary stands below a listing that ends on row 33 or above, and on a page of its own
+  // after a longer one.
+  if (console.cursorRow() > kLastSummaryRow) turnPage(game, player, nullptr);
+  updateNetAssets(game.state);
+  emptyLine(console);
+  summaryLine(console, "Cash on hand     (+)", state.cash[player]);
+  summaryLine(console, "Purchased assets (+)", purchasedAssets);
+  summaryLine(console, "Short credits    (+)", state.shortCredit[player]);
+  summaryLine(console, "Total margin     (-)", -totalMargin);
+  summaryLine(console, "Shorted shares   (-)", shortedShares);
+  summaryLine(console, "Net Asset Value", state.netAssetValue[player]);
 
   console.setColor(4, 0);
   console.locate(43, 32);

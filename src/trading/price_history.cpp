@@ -1,17 +1,20 @@
 // F7: the recorded price of one stock for every year so far, beside the market level and the
-// interest rate, in a frame over the left panel; years 1 to 35 on a first page, 36 on a second.
+// interest rate, in a frame over the left panel, thirty years to a page.
 #include <cstdint>
 #include <optional>
 
 #include "screen/screen.hpp"
-#include "trading/dialogue.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 
 namespace bourse::trading {
 
 namespace {
 
-constexpr int kFirstPageLastYear = 35;
+// A page starts its years on row 6 and puts a separator after every fifth year, so thirty years
+// fill the frame's inside down to row 40; the separator after the last of them would fall on
+// the frame's bottom edge and is left out, like the page's pause.
+constexpr int kYearsPerPage = 30;
 
 void startPage(Game& game, int stock) {
   Console& console = game.console;
@@ -51,7 +54,7 @@ void showPriceHistory(Game& game) {
   const int stock = wholeNumber(entry);
 
   for (int year = 1; year <= state.year; ++year) {
-    if (year == 1 || year == kFirstPageLastYear + 1) startPage(game, stock);
+    if (year % kYearsPerPage == 1) startPage(game, stock);
     console.setColor(6, 7);
     console.locate(std::nullopt, 6);
     console.printUsing("##", {static_cast<std::int16_t>(year)});
@@ -61,10 +64,12 @@ void showPriceHistory(Game& game) {
     console.printUsing("#####", {state.marketLevel[year]});
     console.locate(std::nullopt, 36);
     console.printUsing("##%", {state.interestRate[year]}, true);
-    if (year % 5 == 0 && year != kFirstPageLastYear) {
+    const bool pageFull = year % kYearsPerPage == 0;
+    if (year % 5 == 0 && !pageFull) {
       lineAt(console, 2, "- - - - - - - - - - - - - - - - - - - - -");
     }
-    if (year == kFirstPageLastYear) {
+    // The page's pause comes only when another page follows.
+    if (pageFull && year < state.year) {
       emptyLine(console);
       waitAtPageEnd(console, "Press any Key", false);
       console.setColor(1, 1);

@@ -15,34 +15,38 @@ namespace {
 constexpr int kEventKinds = 16;
 constexpr int kNameColour = 1;
 constexpr int kTextColour = 9;
+// The last column inside the frame.
+constexpr int kLastInsideColumn = 43;
 
 // Writes one event's lines: the first at column 2 of the current row, every further one at
-// column 4; company names in colour 1, everything else in colour 9.
+// column 4; company names in colour 1, everything else in colour 9.  A piece that would run over
+// the frame's right edge (two long names side by side) goes on at column 4 of the next row.
 class EventText {
  public:
   explicit EventText(Game& game) : game_(game), console_(game.console) {}
 
   EventText& name(int stock, int colour = kNameColour) {
-    startLine();
+    startLine(game_.state.stockName[stock].size());
     console_.setColor(colour);
     console_.printText(game_.state.stockName[stock]);
     return *this;
   }
   EventText& text(std::string_view text) {
-    startLine();
+    startLine(text.size());
     console_.setColor(kTextColour);
     console_.printText(text);
     return *this;
   }
   // The plain number form: a blank or "-", the digits, a blank.
   EventText& number(float value) {
-    startLine();
+    startLine(plainNumber(value).size());
     console_.setColor(kTextColour);
     console_.printNumber(value);
     return *this;
   }
   EventText& picture(std::string_view picture, float value) {
-    startLine();
+    const Number values[] = {value};
+    startLine(formatPicture(picture, values).size());
     console_.setColor(kTextColour);
     console_.printUsing(picture, {value});
     return *this;
@@ -63,7 +67,11 @@ class EventText {
   }
 
  private:
-  void startLine() {
+  void startLine(std::size_t width = 0) {
+    if (lineOpen_ && console_.cursorColumn() + static_cast<int>(width) - 1 > kLastInsideColumn) {
+      console_.printText("", true);
+      lineOpen_ = false;
+    }
     if (lineOpen_) return;
     console_.locate(std::nullopt, first_ ? 2 : 4);
     first_ = false;
@@ -407,7 +415,7 @@ void announceCompanyEvents(Game& game) {
     console.pause(2);
   }
   console.pause(16);
-  game.state.redrawFlag = 0;
+  clearRedrawFlag(game.state);
   screen::blankLeftPanel(game);
 }
 

@@ -13,15 +13,15 @@ namespace {
 // Interest on cash is two thirds of last year's rate, as the bank's single-precision factor.
 constexpr float kCashInterestShare = 0.666667f;
 
-// The last row a report may start on: its two lines and the line end after them then stay
-// above the bottom of the screen.
-constexpr int kLastReportStartRow = 40;
+// The last row a report may start on: its two lines then stay inside the frame (whose last
+// inside row is 40), and the line end after them above the bottom of the screen.
+constexpr int kLastReportStartRow = 39;
 
 // One line of the dividend report: the company, the word, the percent and the new dividend.
 // The first change of the year lays the report frame over the stock table; the fifteenth lays
 // it again and the list starts at the top.  The frame holds thirteen reports; one that would
-// start below row 40 (the fourteenth in a row) would push the whole screen up, so it too starts
-// a fresh frame.
+// start below row 39 (the fourteenth in a row, or one below the split report) would run over
+// the frame's edge or push the whole screen up, so it too starts a fresh frame.
 void reportDividendChange(Game& game, float changeCount, int stock, const char* word,
                           float percent) {
   GameState& s = game.state;
@@ -40,6 +40,7 @@ void reportDividendChange(Game& game, float changeCount, int stock, const char* 
   c.printUsing("% to $###.##", {s.dividend(stock)}, true);
   c.printText("", true);
   c.locate(std::nullopt, 2);
+  c.dropTypedAhead();
   c.pause(2);
 }
 
@@ -65,9 +66,10 @@ void runYearEnd(Game& game) {
   c.setColor(4, 0);
   c.locate(22, 57);
   c.printText("Press any Key.", true);
+  c.dropTypedAhead();
   c.waitKey();
 
-  s.redrawFlag = 9;
+  requestRedraw(s);
   screen::blankLeftPanel(game);
 
   checkEndOfGame(game);
@@ -125,15 +127,10 @@ void payDividendsSalariesInterest(Game& game) {
 
   const double lastRate = s.interestRate[s.year - 1];
   for (int p = 1; p <= s.playerCount; ++p) {
-    // Cash earns, and a debt costs, two thirds of last year's rate.
-    s.cash[p] = s.cash[p] + s.cash[p] * (lastRate * static_cast<double>(kCashInterestShare)) / 100;
-    for (int stock = 1; stock <= kStockCount; ++stock) {
-      // A short position pays the dividend; margin debt costs last year's full rate.
-      s.cash[p] = s.cash[p] + static_cast<double>(s.dividend(stock)) * s.shares(stock, p);
-      s.cash[p] = s.cash[p] - s.marginDebt(stock, p) * (lastRate / 100);
-    }
-    if (s.salary > 0) s.cash[p] = s.cash[p] + s.salary;
-    screen::updateNetAssets(game);
+    // Cash earns, and a debt costs, two thirds of last year's rate; a short position pays the
+    // dividend; margin debt costs last year's full rate.
+    ledger::payYearIncome(s, p, lastRate, kCashInterestShare);
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
     c.pause(2.5 / s.playerCount);
   }

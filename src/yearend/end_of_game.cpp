@@ -36,17 +36,19 @@ class TrapsHeld {
   std::array<bool, kQuitHeldTraps.size()> wasOn_{};
 };
 
-// Blanks the stock table's side of the play screen; the main loop redraws the rest.
+// Blanks the stock table's side of the play screen after the game has been extended; the main
+// loop redraws the rest.
 void returnToPlayScreen(Game& game) {
   game.console.setTextMode(80, 43);
   screen::blankLeftPanel(game);
 }
 
-// The quit confirmation, when it is declined, sets redrawFlag to 9 (F8 can be pressed at any of
-// the end-of-game waits).  So each wait starts with the flag at 0, and finds it at 9 afterwards
-// exactly when the confirmation has been shown over it and its screen has to be shown again.
+// The quit confirmation, when it is declined, asks for a redraw (F8 can be pressed at any of the
+// end-of-game waits).  So each wait starts with the flag cleared, and finds the redraw asked for
+// afterwards exactly when the confirmation has been shown over it and its screen has to be shown
+// again.
 bool quitWasDeclinedDuring(const GameState& state) {
-  return state.redrawFlag == 9;
+  return redrawRequested(state);
 }
 
 // The player with the highest net asset value; a tie goes to the lower number.  Both sides of
@@ -103,7 +105,8 @@ double askForExtension(Game& game) {
     console.printNumber(60 - state.gameYears, true);
     console.printText("", true);
     console.printText("    or enter 0 to really quit.");
-    state.redrawFlag = 0;
+    clearRedrawFlag(state);
+    console.dropTypedAhead();
     const double years = console.inputNumber("", Precision::Single);
     if (quitWasDeclinedDuring(state)) continue;
     if (years == 0) return 0;
@@ -123,11 +126,12 @@ void checkEndOfGame(Game& game) {
   if (state.year <= state.gameYears) return;
 
   // The last settlement may have charged a fine since the box was last drawn.
-  screen::updateNetAssets(game);
+  updateNetAssets(game.state);
   const std::string winner = state.playerName[chooseWinner(state)];
   for (;;) {
     announceWinner(game, winner);
-    state.redrawFlag = 0;
+    clearRedrawFlag(state);
+    console.dropTypedAhead();
     // Waiting before each poll takes one key at a time: a key typed behind F8 answers the
     // confirmation instead of ending this wait.
     std::string key;
@@ -137,14 +141,14 @@ void checkEndOfGame(Game& game) {
     }
     if (!key.empty()) break;
   }
-  state.redrawFlag = 9;
+  requestRedraw(state);
 
   // The game may have been set shorter than the year reached (0 years); counting the offer from
   // the year being played keeps every extension within the 61 years the tables hold.
   state.gameYears = static_cast<std::int16_t>(state.year - 1);
   const double years = askForExtension(game);
-  state.redrawFlag = 9;
-  if (years == 0) throw ProgramExit{};
+  requestRedraw(state);
+  if (years == 0) throw ProgramExit{.status = 0, .gameOver = true};
   state.gameYears = toInt16(state.gameYears + years);
   returnToPlayScreen(game);
 }
@@ -154,24 +158,22 @@ void confirmQuit(Game& game) {
   // Called from the end-of-game dialogue (the 40-column screen) it must go back there, in that
   // dialogue's colours, and let the dialogue show itself again.
   const bool fromEndOfGame = console.columns() == 40;
-  const int foreground = console.foreground();
-  const int background = console.background();
+  // Declined, the question gives back the screen it covered, cursor and colours as they were,
+  // so that the news, an event or an action it interrupted goes on unharmed.
+  const Console::SavedScreen covered = console.saveScreen();
   TrapsHeld held(console);
 
   openTitlePage(console, 7, "Do you really want to quit?");
   for (;;) {
     const std::string key = console.waitKey();
-    game.state.redrawFlag = 9;
+    requestRedraw(game.state);
     if (key == "Y" || key == "y") throw ProgramExit{};
     if (key == "N" || key == "n") break;
   }
 
-  if (fromEndOfGame) {
-    console.setColor(foreground, background);
-    console.setTextMode(40, 25);
-    return;
-  }
-  returnToPlayScreen(game);
+  console.restoreScreen(covered);
+  // The end-of-game dialogue shows itself again afresh on its cleared screen.
+  if (fromEndOfGame) console.setTextMode(40, 25);
 }
 
 }  // namespace bourse::yearend

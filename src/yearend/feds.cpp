@@ -91,6 +91,7 @@ void fedsInvestigation(Game& game, int player) {
   const double charge = floorOf(c.random() * 5.0 + 1);
   c.locate(7, 50);
   c.printText(kCharges.at(static_cast<std::size_t>(charge) - 1), true);
+  c.dropTypedAhead();
   c.pause(5);
 
   const double text = floorOf(c.random() * 4.0 + 1);
@@ -99,10 +100,12 @@ void fedsInvestigation(Game& game, int player) {
   const bool guilty = c.random() * 5.0 - 1 < offences;
   if (!guilty) {
     writeVerdict(c, kNotGuilty.at(verdictIndex), 52);
+    c.dropTypedAhead();
     c.pause(5);
     return;
   }
   writeVerdict(c, kGuilty.at(verdictIndex), 50);
+  c.dropTypedAhead();
   c.pause(4);
 
   // The fine: a share of the debt growing with the offences, never more than the whole debt.
@@ -113,7 +116,8 @@ void fedsInvestigation(Game& game, int player) {
   c.printText("You are fined", true);
   c.locate(13, 50);
   c.printUsing("$################,", {fine}, true);
-  s.cash[player] = s.cash[player] - fine;
+  ledger::chargeFee(s, player, fine);
+  c.dropTypedAhead();
   c.pause(4);
 
   if (c.random() * 100.0 > 50) {
@@ -134,31 +138,11 @@ void fedsInvestigation(Game& game, int player) {
     s.suspension[player] = std::max(s.suspension[player], sentence);
     lineAt(c, 48, "We are closing all your");
     lineAt(c, 50, "positions immediately!");
-    closeAllPositions(game, player);
+    ledger::closeAll(s, player);
+    c.dropTypedAhead();
     c.pause(5);
   }
   c.pause(4);
-}
-
-void closeAllPositions(Game& game, int player) {
-  GameState& s = game.state;
-  for (int stock = 1; stock <= kStockCount; ++stock) {
-    const double held = s.shares(stock, player);
-    if (held > 0) {
-      s.cash[player] = s.cash[player] + held * s.price(stock);
-      s.cash[player] = s.cash[player] - s.marginDebt(stock, player);
-      s.marginDebt(stock, player) = 0;
-      s.shares(stock, player) = 0;
-      s.averagePrice(stock, player) = 0;
-    } else if (held < 0) {
-      s.cash[player] = s.cash[player] - s.price(stock) * std::fabs(held);
-      s.cash[player] = s.cash[player] + s.positionShortCredit(stock, player);
-      s.shares(stock, player) = 0;
-      s.positionShortCredit(stock, player) = 0;
-      s.averagePrice(stock, player) = 0;
-      s.shortCredit[player] = 0;
-    }
-  }
 }
 
 }  // namespace bourse::yearend

@@ -58,8 +58,9 @@ float swingOf(float price, float r);
 float stepDirection(float u, float marketChange, float outlook);
 // A step never takes a price above this; beyond it single precision would run out.
 inline constexpr double kHighestPrice = 1'000'000'000.0;
-// The report row of a stock on row stock + 1, then 0.15 seconds.
-void showChangeRow(Game& game, int stock);
+// The report row of a stock on row stock + 1, then 0.15 seconds unless the report has been
+// hurried.  True when a key ended that pause: the report is hurried from then on.
+bool showChangeRow(Game& game, int stock, bool hurried = false);
 // The header and the rows of all 40 stocks, without pauses.
 void showChangeReport(Game& game);
 
@@ -89,12 +90,8 @@ void coverMarginCall(Game& game, int player);
 // draw); then one draw for the evidence; an indictment draws its charge, its verdict text and
 // the verdict; a guilty player draws his fine (taken from cash, at most the whole debt) and
 // whether he is barred; a ban draws its years, sets suspension to the longer of the old and the
-// new sentence (100 for life) and closes all his positions.  All on alert windows with pauses.
+// new sentence (100 for life) and closes all his positions (ledger::closeAll).  All on alert
+// windows with pauses.
 void fedsInvestigation(Game& game, int player);
-// Every long holding of the player sold at the price (its margin debt repaid), every short
-// bought back at the price with its held credit returned: cash, and shares, averagePrice,
-// marginDebt and positionShortCredit at 0; shortCredit at 0 once a short was bought back.  No
-// draws; draws nothing.
-void closeAllPositions(Game& game, int player);
 
 }  // namespace bourse::yearend

@@ -11,6 +11,19 @@ namespace bourse::yearend {
 
 namespace {
 
+constexpr int kUnchangedOnHeldRow = 7;
+
+// The change runs from column 32 up to the price's word on column 37, the price to column 44,
+// the last of the left panel.
+constexpr std::size_t kChangeWidth = 5;
+constexpr std::size_t kPriceWidth = 8;
+
+// A figure through its picture; one too wide even for the room beside it (written in full after
+// a "%", it would run into the message window) is shown in the short form instead.
+void printChangeField(Console& console, std::string_view picture, Number value, std::size_t room) {
+  console.printText(formatPictureInRoom(picture, value, room));
+}
+
 bool heldByAnyPlayer(const GameState& state, int stock) {
   for (int p = 1; p <= state.playerCount; ++p) {
     if (state.shares(stock, p) != 0) return true;
@@ -24,8 +37,9 @@ void writeChangeRow(Game& game, int stock) {
   GameState& state = game.state;
   Console& console = game.console;
   const int row = console.cursorRow();
+  const bool held = heldByAnyPlayer(state, stock);
   console.setColor(1, 3);
-  if (heldByAnyPlayer(state, stock)) console.setColor(15, 1);
+  if (held) console.setColor(15, 1);
   console.locate(row, 2);
   console.printText(state.stockName[stock] + "   ");
   console.locate(row, 24);
@@ -42,30 +56,35 @@ void writeChangeRow(Game& game, int stock) {
     console.locate(row, 32);
     // Worked out in double: two large single prices would otherwise lose the change's last
     // digits.
-    console.printUsing("###", {std::abs(floorOf(static_cast<double>(price) - last + 0.5))});
+    printChangeField(console, "###", std::abs(floorOf(static_cast<double>(price) - last + 0.5)),
+                     kChangeWidth);
     console.locate(row, 37);
-    console.printUsing("to ####", {price}, true);
+    printChangeField(console, "to ####", price, kPriceWidth);
+    console.printText("", true);
   } else {
-    console.setColor(1);
+    // Blue on a held row's blue would not be seen: there it is grey.
+    console.setColor(held ? kUnchangedOnHeldRow : 1);
     console.printText("unchanged        ");
     console.locate(row, 37);
-    console.printUsing("at ####", {price}, true);
+    printChangeField(console, "at ####", price, kPriceWidth);
+    console.printText("", true);
   }
 }
 
 // One pass over the companies at level k: every company at least that volatile takes a step and
 // shows it; then the funds follow and the whole report and the assets are brought up to date.
-void runPass(Game& game, float level, float marketChange) {
+// Once a key has hurried the report, the steps are shown without their pauses.
+void runPass(Game& game, float level, float marketChange, bool& hurried) {
   GameState& state = game.state;
   for (int s = 1; s <= kCompanyCount; ++s) {
     if (state.volatility(s) >= level) {
       moveOneStep(game, s, marketChange);
-      showChangeRow(game, s);
+      if (showChangeRow(game, s, hurried)) hurried = true;
     }
   }
   valueFunds(game);
   showChangeReport(game);
-  screen::updateNetAssets(game);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
 }
 
@@ -142,10 +161,10 @@ void moveOneStep(Game& game, int stock, float marketChange) {
   state.price(stock) = toSingle(next);
 }
 
-void showChangeRow(Game& game, int stock) {
+bool showChangeRow(Game& game, int stock, bool hurried) {
   game.console.locate(stock + 1, 2);
   writeChangeRow(game, stock);
-  game.console.pause(0.15);
+  return !hurried && game.console.pause(0.15);
 }
 
 void showChangeReport(Game& game) {
@@ -169,9 +188,10 @@ void moveStockPrices(Game& game, float marketChange) {
 
   showChangeReport(game);
   // Rising passes at levels 0, 2, 4, ... up to top, then falling ones from top - 1 down to 1.
-  for (float k = 0; k <= top; k = toSingle(k + 2.0)) runPass(game, k, marketChange);
+  bool hurried = false;
+  for (float k = 0; k <= top; k = toSingle(k + 2.0)) runPass(game, k, marketChange, hurried);
   for (float k = toSingle(top - 1.0); k >= 1; k = toSingle(k - 2.0)) {
-    runPass(game, k, marketChange);
+    runPass(game, k, marketChange, hurried);
   }
 
   // The funds are recomposed at the prices they have reached.

@@ -20,15 +20,17 @@ constexpr double kOffenceLimit = -200;
 constexpr double kSmallestLongCall = 50;
 // Marks a player sent to a forced sale in this settlement.
 constexpr double kFundCallMarked = 0.45;
+// The alert window's bottom edge, and the last row inside the assets box.
+constexpr int kAlertWindowBottom = 24;
+constexpr int kAssetsBoxLastRow = 40;
+// Where the lines after a long margin call go when there is no room below the player lines:
+// the alert window, under the call's own text.
+constexpr int kLongCallLinesRow = 12;
 
 void centredName(Game& game, int player) {
   const std::string& name = game.state.playerName[player];
   const double column = 64 - floorOf(static_cast<double>(name.size()) / 2);
   lineAt(game.console, static_cast<int>(column), name);
-}
-
-bool isComputerPlayer(const GameState& s, int player) {
-  return player == s.playerCount && s.computerLevel[s.playerCount] > 0;
 }
 
 // Owners of a company at 0 lose what they paid; a margin loan on it is still repaid from cash.
@@ -54,12 +56,11 @@ void chargeBankruptcy(Game& game, int stock) {
     c.setColor(15);
     c.printUsing("$#############,.", {s.shares(stock, p) * s.averagePrice(stock, p)}, true);
     c.setColor(7);
-    s.shares(stock, p) = 0;
-    s.averagePrice(stock, p) = 0;
-    s.cash[p] = s.cash[p] - s.marginDebt(stock, p);
-    s.marginDebt(stock, p) = 0;
+    ledger::writeOffBankruptHolding(s, p, stock);
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
+  c.dropTypedAhead();
   c.pause(9);
 }
 
@@ -80,7 +81,9 @@ void payShortProfits(Game& game, int stock) {
   lineAt(c, 48, "attained by");
   for (int p = 1; p <= s.playerCount; ++p) {
     if (!(s.shares(stock, p) < 0)) continue;
-    emptyLine(c);
+    // The blank row between two sellers is left out where the seller's two lines would
+    // otherwise reach the window's bottom edge (the sixth of six).
+    if (c.cursorRow() + 2 < kAlertWindowBottom) emptyLine(c);
     c.setColor(7);
     lineAt(c, 48, s.playerName[p] + " gaining");
     c.locate(std::nullopt, 56);
@@ -88,13 +91,11 @@ void payShortProfits(Game& game, int stock) {
     c.printUsing("     $#############,.",
                  {std::fabs(s.shares(stock, p)) * s.averagePrice(stock, p)}, true);
     c.setColor(7);
-    s.shares(stock, p) = 0;
-    s.averagePrice(stock, p) = 0;
-    s.cash[p] = s.cash[p] + s.positionShortCredit(stock, p);
-    s.shortCredit[p] = s.shortCredit[p] - s.positionShortCredit(stock, p);
-    s.positionShortCredit(stock, p) = 0;
+    ledger::keepShortProceeds(s, p, stock);
   }
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
+  c.dropTypedAhead();
   c.pause(9);
 }
 
@@ -124,15 +125,16 @@ void testLongMarginCall(Game& game, int stock, int player) {
   c.printText("of ");
   c.setColor(15);
   c.printUsing("$#############,.", {amount}, true);
+  c.dropTypedAhead();
   c.pause(4);
   emptyLine(c);
   c.setColor(0);
   lineAt(c, 49, "The system's slow today....");
   c.setColor(7);
+  updateNetAssets(game.state);
   screen::drawAssetsBox(game);
 
-  s.cash[player] = s.cash[player] - amount;
-  s.marginDebt(stock, player) = s.marginDebt(stock, player) - amount;
+  ledger::payMargin(s, player, stock, amount);
   coverMarginCall(game, player);
 }
 
@@ -164,11 +166,10 @@ void testShortMarginCall(Game& game, int stock, int player) {
   c.setColor(15);
   c.printUsing("$#############,.", {amount}, true);
   c.setColor(7);
+  c.dropTypedAhead();
   c.pause(9);
 
-  s.cash[player] = s.cash[player] - amount;
-  s.positionShortCredit(stock, player) = s.positionShortCredit(stock, player) + amount;
-  s.shortCredit[player] = s.shortCredit[player] + amount;
+  ledger::chargeShortCall(s, player, stock, amount);
   coverMarginCall(game, player);
 }
 
@@ -194,6 +195,7 @@ void testFundCall(Game& game, int player) {
   c.setColor(15);
   c.printUsing("$#############,.", {s.cash[player]}, true);
   c.setColor(7);
+  c.dropTypedAhead();
   c.pause(7);
   coverMarginCall(game, player);
 }
@@ -242,24 +244,43 @@ void coverMarginCall(Game& game, int player) {
     c.locate(14, 49);
     c.printText("You had enough cash to cover", true);
     lineAt(c, 47, "the margin call.");
+    updateNetAssets(game.state);
     screen::drawAssetsBox(game);
+    c.dropTypedAhead();
     c.pause(3.5);
   } else if (s.cash[player] < 0) {
+    // The box is drawn first, so the three lines stay up for the pause: below the player lines
+    // after a long margin call (the cursor stands on the last of them), in the alert window
+    // below the amount after the other calls.  With six players the box has no room left, and
+    // the lines go under the long call's text in the alert window.
+    const int row = c.cursorRow();
+    const int foreground = c.foreground();
+    const int background = c.background();
+    updateNetAssets(game.state);
+    screen::drawAssetsBox(game);
+    c.locate(row, 1);
+    c.setColor(foreground, background);
+    if (row + 3 > kAssetsBoxLastRow) {
+      c.locate(kLongCallLinesRow);
+      c.setColor(7, 4);
+    }
     emptyLine(c);
     lineAt(c, 49, "You will have to sell stock");
     lineAt(c, 47, "to cover the margin call");
     lineAt(c, 47, "and raise cash above zero.");
-    screen::drawAssetsBox(game);
+    c.dropTypedAhead();
     c.pause(4.5);
     // The forced sale: the player is handed over, not asked for.  The flag still carries the
     // player's number while the sale runs, as it always has.
-    s.redrawFlag = static_cast<std::int16_t>(player);
-    if (isComputerPlayer(s, player)) {
+    markForcedSale(s, player);
+    // Only a computer of a positive level closes by its own rules here; one set to a negative
+    // level is sent to the dialogue, which turns the computer away, as it always has been.
+    if (isComputerPlayer(s, player) && s.computerLevel[player] > 0) {
       computer::computerClosePositions(game);
     } else {
       trading::closePosition(game, player);
     }
-    s.redrawFlag = 0;
+    clearRedrawFlag(s);
     s.fundCallMark[player] = kFundCallMarked;
   }
 }

@@ -1,5 +1,6 @@
 // Two-for-one splits of high-priced companies, and the stock dividends the funds pass on to their
 // holders when one of their components splits.
+#include "console/lines.hpp"
 #include "screen/screen.hpp"
 #include "yearend/internal.hpp"
 #include "yearend/yearend.hpp"
@@ -7,6 +8,23 @@
 namespace bourse::yearend {
 
 namespace {
+
+// The report frame's inside ends on this row and this column.
+constexpr int kLastFrameRow = 40;
+constexpr int kLastFrameColumn = 43;
+
+// Lines that would not fit in the frame go on a fresh one, from its top: the report never writes
+// over the frame's edge nor pushes the whole screen up.  Lines written since the last pause are
+// first left up for a moment, as when a nearly full frame is wiped between two stocks.
+void keepInFrame(Game& game, int lines, bool pauseFirst) {
+  Console& console = game.console;
+  if (console.cursorRow() + lines - 1 <= kLastFrameRow) return;
+  const int foreground = console.foreground();
+  const int background = console.background();
+  if (pauseFirst) console.pause(1.5);
+  screen::drawReportFrame(game);
+  console.setColor(foreground, background);
+}
 
 // Half of a price, a half rounded up.
 float halved(float value) {
@@ -21,6 +39,8 @@ void splitOnce(Game& game, int stock, float test, int& splitCount) {
   Console& console = game.console;
   ++splitCount;
   if (splitCount == 1) screen::drawReportFrame(game);
+  // The name's line (a very large price goes on a line of its own) and the dividend's.
+  keepInFrame(game, test > 1250 ? 3 : 2, false);
 
   state.price(stock) = halved(state.price(stock));
   state.dividend(stock) = toSingle(floorOf(state.dividend(stock) * 100.0 / 2 + 0.005) / 100);
@@ -28,7 +48,7 @@ void splitOnce(Game& game, int stock, float test, int& splitCount) {
   console.printText(state.stockName[stock]);
   console.setColor(9);
   console.printText(" splits 2 / 1 to");
-  console.printNumber(state.price(stock), true);
+  numberLineWithin(console, state.price(stock), kLastFrameColumn, 4);
 
   if (test > 1250) {
     // A raise of 5% to 55% with the split.
@@ -43,8 +63,7 @@ void splitOnce(Game& game, int stock, float test, int& splitCount) {
     state.priceHistory(stock, y) = halved(state.priceHistory(stock, y));
   }
   for (int p = 1; p <= state.playerCount; ++p) {
-    state.shares(stock, p) = state.shares(stock, p) * 2;
-    state.averagePrice(stock, p) = state.averagePrice(stock, p) / 2;
+    ledger::splitHolding(state, p, stock);
     payFundStockDividends(game, p, stock);
   }
 
@@ -76,7 +95,10 @@ void splitStocks(Game& game) {
     }
   }
   valueFunds(game);
-  if (splitCount > 0) console.pause(16);
+  if (splitCount > 0) {
+    console.dropTypedAhead();
+    console.pause(16);
+  }
 }
 
 void payFundStockDividends(Game& game, int player, int stock) {
@@ -88,6 +110,7 @@ void payFundStockDividends(Game& game, int player, int stock) {
     for (int f = kFirstFund; f <= kLastFund; ++f) {
       if (state.fundComponent(k, f) != stock || state.shares(f, player) == 0) continue;
       const double holding = state.shares(f, player);
+      keepInFrame(game, 3, true);
       console.setColor(4);
       console.locate(std::nullopt, 2);
       console.printText(state.playerName[player]);
@@ -102,17 +125,14 @@ void payFundStockDividends(Game& game, int player, int stock) {
       console.printText(state.stockName[f] + ".", true);
 
       // A holder short of the fund pays the dividend.
-      state.cash[player] =
-          state.cash[player] + holding * state.price(stock) * state.fundFactor[f] * kDividendShare;
-      state.averagePrice(f, player) =
-          (holding * state.price(f) - state.price(stock) * static_cast<double>(kDividendShare)) /
-          holding;
+      ledger::payFundStockDividend(state, player, f, stock, kDividendShare);
 
       // The fund is re-anchored at its price after the split.
       const int row = console.cursorRow();
       valueFunds(game);
       state.fundScaledPrice[f] = toSingle(state.price(f) * 5.0);
       rebaseFunds(game);
+      updateNetAssets(game.state);
       screen::drawAssetsBox(game);
       console.locate(row);
     }

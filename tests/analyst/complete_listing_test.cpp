@@ -155,5 +155,13 @@ TEST(CompleteListing, TakesTheFeeWhateverTheCash) {
   EXPECT_EQ(office.state().cash[2], 5000);
 }
 
+// The listing clears the screen but keeps the key bar under the panels it draws again.
+TEST(CompleteListing, TheKeyBarStaysOnTheBottomRow) {
+  Office office;
+  everyRowTrue(office);
+  const Wait& wait = listOnce(office);
+  EXPECT_EQ(wait.textAt(43, 1, 16), " F1-Port F2-Open");
+}
+
 }  // namespace
 }  // namespace bourse

@@ -127,5 +127,23 @@ TEST(FundInvestors, InvestingMakesNoDraw) {
   EXPECT_EQ(m.randomState(), before);
 }
 
+// A count of fifteen and more digits does not fit behind the name on its row: it goes on the row
+// below, inside the message window.
+TEST(FundInvestor, AHugeCountStaysInsideTheMessageWindow) {
+  Market m;
+  m.state.playerName[1] = "Income";
+  m.state.price(40) = 1;
+  m.setMoney(1, 12345678901234567.0);  // seventeen digits: the count takes the long form
+  computer::investForFundPlayers(m.game);
+  ASSERT_FALSE(m.terminal.shots.empty());
+  const ScreenGrid& shown = m.terminal.shots.front().grid;
+  EXPECT_EQ(test::textOf(shown, 3, 48, 13), "Income bought");
+  const std::string count = plainNumber(m.state.shares(40, 1));
+  EXPECT_EQ(test::textOf(shown, 4, 48, static_cast<int>(count.size())), count);
+  EXPECT_EQ(shown.at(3, 80).character, static_cast<std::uint8_t>(kBoxVertical));
+  EXPECT_EQ(shown.at(4, 80).character, static_cast<std::uint8_t>(kBoxVertical));
+  EXPECT_EQ(test::textOf(shown, 4, 1, 3), test::textOf(shown, 5, 1, 3));  // no wrap onto the table
+}
+
 }  // namespace
 }  // namespace bourse

@@ -112,7 +112,7 @@ TEST(Console, EmptyLineGivesZeroAndCommaAsksAgain) {
   t.type("\n12,5\n7\n");
   EXPECT_EQ(t.console.inputNumber("How many"), 0.0);
   EXPECT_EQ(t.console.inputNumber("How many"), 7.0);
-  EXPECT_TRUE(t.screenHas("Redo from start"));
+  EXPECT_NE(t.terminal.shownScreenText().find("Redo from start"), std::string::npos);
 }
 
 TEST(Console, EightyCharactersOnTheLastRowDoNotScroll) {
@@ -123,6 +123,56 @@ TEST(Console, EightyCharactersOnTheLastRowDoNotScroll) {
   t.console.printText(std::string(80, 'x'));
   EXPECT_EQ(t.textAt(1, 1, 3), "top");
   EXPECT_EQ(t.textAt(43, 80, 1), "x");
+}
+
+// Keys pressed at a moment already past are dropped as typed ahead; the typed answers count as
+// arriving when they are read, and a key still to come is kept.
+TEST(Console, DroppingTypedAheadForgetsOnlyTheKeysAlreadyPressed) {
+  TestGame t;
+  t.terminal.pressAt(0.5, "early");
+  t.terminal.pressAt(5, "late");
+  t.type("typed");
+  t.clock.advance(1'000'000);
+  t.console.dropTypedAhead();
+  EXPECT_EQ(t.terminal.droppedCount(), 1);
+  EXPECT_EQ(t.console.waitKey(), "t");
+  EXPECT_TRUE(t.console.pause(10));  // "late" was still to come: it ends a later wait
+  EXPECT_EQ(t.clock.monotonicMicros(), 5'000'000);
+}
+
+TEST(Console, APauseTellsWhetherAKeyEndedIt) {
+  TestGame t;
+  EXPECT_FALSE(t.console.pause(1));
+  t.terminal.pressAt(1.5, "x");
+  EXPECT_TRUE(t.console.pause(2));
+  EXPECT_EQ(t.clock.monotonicMicros(), 1'500'000);
+}
+
+TEST(Console, TheScreenComesBackAsItWasSaved) {
+  TestGame t;
+  t.console.locate(5, 10);
+  t.console.setColor(14, 2);
+  t.console.printText("before");
+  const Console::SavedScreen saved = t.console.saveScreen();
+  t.console.setTextMode(40, 25);
+  t.console.setColor(7, 4);
+  t.console.printText("over it");
+  t.console.restoreScreen(saved);
+  EXPECT_EQ(t.console.columns(), 80);
+  EXPECT_EQ(t.textAt(5, 10, 6), "before");
+  EXPECT_EQ(t.console.cursorRow(), 5);
+  EXPECT_EQ(t.console.cursorColumn(), 16);
+  EXPECT_EQ(t.console.foreground(), 14);
+  EXPECT_EQ(t.console.background(), 2);
+}
+
+TEST(Console, AScrollOfTheWholeScreenIsCountedUntilItIsCleared) {
+  TestGame t;
+  t.console.locate(43, 1);
+  t.console.printText("x", true);
+  EXPECT_EQ(t.console.scrollCount(), 1);
+  t.console.clearScreen();
+  EXPECT_EQ(t.console.scrollCount(), 0);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(CursesTerminal, AByteInvalidInTheLocaleDoesNotSwallowTheNextKeys) {
   EXPECT_EQ(terminal.readKey(2'000'000, WaitKind::Read), std::optional<std::string>("\xe9"));
 }
 
-TEST(CursesTerminal, DiscardingPendingInputForgetsTypedAndHeldKeys) {
+TEST(CursesTerminal, DroppingTypedAheadForgetsTypedAndHeldKeys) {
   setenv("TERM", "xterm-256color", 1);
   PseudoTerminal pty(80, 43);
   CursesTerminal terminal(pty.in(), pty.out());
@@ -122,7 +122,7 @@ TEST(CursesTerminal, DiscardingPendingInputForgetsTypedAndHeldKeys) {
   EXPECT_EQ(terminal.readKey(50'000, WaitKind::Read), std::nullopt);
   ASSERT_EQ(write(pty.terminalSide(), "xy", 2), 2);
   usleep(50'000);
-  terminal.discardPendingInput();
+  terminal.dropTypedAhead();
   ASSERT_EQ(write(pty.terminalSide(), "5", 1), 1);
   EXPECT_EQ(terminal.readKey(2'000'000, WaitKind::Read), std::optional<std::string>("5"));
 }

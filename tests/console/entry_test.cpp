@@ -11,6 +11,11 @@ namespace {
 
 using test::TestGame;
 
+// The screen the player saw while typing the last entry held the refusal.
+bool shownRedo(const TestGame& t) {
+  return t.terminal.shownScreenText().find("Redo from start") != std::string::npos;
+}
+
 struct NumberCase {
   const char* typed;  // a key script ending in Enter
   Precision target;
@@ -64,7 +69,8 @@ TEST(NumberEntry, Table) {
     if (!c.accepted) t.type("7\n");
     const double value = t.console.inputNumber("How many", c.target);
     EXPECT_EQ(value, c.accepted ? c.value : 7.0) << c.typed;
-    EXPECT_EQ(t.screenHas("Redo from start"), !c.accepted) << c.typed;
+    EXPECT_EQ(shownRedo(t), !c.accepted) << c.typed;
+    EXPECT_FALSE(t.screenHas("Redo from start")) << c.typed;  // cleared once an entry is taken
     EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.typed;
   }
 }
@@ -97,16 +103,34 @@ TEST(NumberEntry, ThePointIsTheDecimalPointInEveryLocale) {
   EXPECT_EQ(third, 150);
 }
 
-TEST(NumberEntry, RefusalIsOnItsOwnLineAndThePromptComesAgain) {
+// A refusal stands where the prompt stood, in the message window: the wrong entry is cleared,
+// "Redo from start" goes on the row below at the prompt's column, and the prompt is asked again
+// in its place.  Once an entry is taken, the row below is as it was.
+TEST(NumberEntry, TheRefusalStaysAtThePromptsPlaceAndLeavesNothingBehind) {
   TestGame t;
-  t.type("x\n7\n");
-  t.console.locate(3, 1);
+  t.console.locate(4, 49);
+  t.console.printText("what stood below");
+  t.type("123x\n12,5\n7\n");
+  t.console.locate(3, 49);
   EXPECT_EQ(t.console.inputNumber("How many"), 7.0);
-  EXPECT_EQ(t.row(3).substr(0, 12), "How many? x ");
-  EXPECT_EQ(t.row(4).substr(0, 16), "Redo from start ");
-  EXPECT_EQ(t.row(5).substr(0, 12), "How many? 7 ");
-  EXPECT_EQ(t.console.cursorRow(), 6);
+  EXPECT_EQ(t.textAt(3, 49, 13), "How many? 7  ");
+  EXPECT_EQ(t.textAt(4, 49, 16), "what stood below");
+  EXPECT_EQ(t.console.cursorRow(), 4);
   EXPECT_EQ(t.console.cursorColumn(), 1);
+  // While the last entry was typed: the prompt in its place with only that entry, the refusal
+  // below it, and nothing at column 1.
+  const ScreenGrid& shown = t.terminal.shownScreen();
+  auto shownAt = [&](int row, int column, int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c) {
+      text += static_cast<char>(shown.at(row, c).character);
+    }
+    return text;
+  };
+  EXPECT_EQ(shownAt(3, 49, 16), "How many? 7     ");
+  EXPECT_EQ(shownAt(4, 49, 15), "Redo from start");
+  EXPECT_EQ(shownAt(4, 1, 20), std::string(20, ' '));
+  EXPECT_EQ(shownAt(5, 1, 80), std::string(80, ' '));
 }
 
 struct TextCase {
@@ -133,7 +157,7 @@ TEST(TextEntry, Table) {
     t.type(c.typed);
     if (!c.accepted) t.type("ok\n");
     EXPECT_EQ(t.console.inputText("Name"), c.accepted ? c.text : "ok") << c.typed;
-    EXPECT_EQ(t.screenHas("Redo from start"), !c.accepted) << c.typed;
+    EXPECT_EQ(shownRedo(t), !c.accepted) << c.typed;
   }
 }
 
@@ -145,22 +169,40 @@ TEST(TextEntry, ControlCharactersNeverReachTheLineOrTheScreen) {
   EXPECT_EQ(t.row(1).substr(0, 9), "Name? ok ");
 }
 
-TEST(TextEntry, BackspaceBlanksTheEchoAfterAWrap) {
-  TestGame t;
-  t.console.locate(1, 75);
-  // "N? " fills columns 75 to 77, a b c 78 to 80, and d wraps to row 2.
-  t.type("abcd<Backspace><Backspace>\n");
-  EXPECT_EQ(t.console.inputText("N"), "ab");
-  EXPECT_EQ(t.textAt(1, 75, 6), "N? ab ");
-  EXPECT_EQ(t.textAt(2, 1, 1), " ");
+// The echo stops short of the last column (the message window's right edge); what is typed
+// beyond is kept, up to the cap, and Backspace takes it back first.
+TEST(TextEntry, ALongEntryStopsEchoingAtTheRightEdgeAndIsKept) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+    const char* echo;  // columns 75 to 80 afterwards
+  };
+  const Case cases[] = {
+      {"abcdef\n", "abcdef", "N? ab\xba"},
+      {"abcd<Backspace><Backspace>\n", "ab", "N? ab\xba"},
+      {"abcd<Backspace><Backspace><Backspace>\n", "a", "N? a \xba"},
+      {"abc<Backspace>x\n", "abx", "N? ab\xba"},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.console.locate(1, 80);
+    t.console.printText(std::string(1, kBoxVertical));
+    t.console.locate(1, 75);
+    t.type(c.typed);
+    EXPECT_EQ(t.console.inputText("N"), c.kept) << c.typed;
+    EXPECT_EQ(t.textAt(1, 75, 6), c.echo) << c.typed;
+    EXPECT_EQ(t.textAt(2, 1, 80), std::string(80, ' ')) << c.typed;
+  }
 }
 
-TEST(TextEntry, TheLineHasALengthCap) {
+TEST(TextEntry, TheLineKeepsOneHundredAndSixtyCharactersOnOneRow) {
   TestGame t;
+  t.console.locate(3, 49);
   t.type(std::string(500, 'x') + "\n");
-  const std::string text = t.console.inputText("Name");
-  EXPECT_LT(text.size(), 500u);
-  EXPECT_GE(text.size(), 80u);
+  EXPECT_EQ(t.console.inputText("Name"), std::string(160, 'x'));
+  EXPECT_EQ(t.textAt(3, 49, 32), "Name? " + std::string(25, 'x') + " ");
+  EXPECT_EQ(t.textAt(4, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(t.console.scrollCount(), 0);
 }
 
 TEST(TextEntry, AHandlerForAKeyPressedDuringEntryRunsWhenTheLineIsDone) {

@@ -30,6 +30,21 @@ e2e_cleanup() {
   rm -rf "$work"
 }
 
+# For a test that runs a program without a terminal (no tmux): $build, the program there (the
+# test skips when it is not built), and a scratch folder $work that goes away at the end.
+#   source "$(dirname "$0")/lib.sh"; plain_start NAME PROGRAM "$@"
+plain_start() {
+  set -u
+  build=${3:?usage: ${1}_test.sh BUILD_DIR}
+  build=$(cd "$build" && pwd)
+  [ -x "$build/$2" ] || {
+    echo "$build/$2 is not built; skipped"
+    exit 77
+  }
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
 tm() { LC_ALL=C.UTF-8 tmux -L "$socket" "$@"; }
 
 # The pane the helpers look at; a test with several windows sets it.
@@ -37,8 +52,10 @@ pane=t
 
 fail() {
   echo "FAIL: $*"
-  echo "--- screen ---"
-  tm capture-pane -p -t "$pane" 2>/dev/null
+  if [ -n "${socket:-}" ]; then
+    echo "--- screen ---"
+    tm capture-pane -p -t "$pane" 2>/dev/null
+  fi
   exit 1
 }
 
@@ -66,7 +83,8 @@ wait_for() { poll "${2:-100}" screen_has "$1"; }
 wait_gone() { poll "${2:-100}" screen_lacks "$1"; }
 row_is() { [ "$(row "$1")" = "$2" ]; }
 wait_row() { poll "${3:-100}" row_is "$1" "$2"; }
-process_gone() { ! kill -0 "$1" 2>/dev/null; }
+# A process that has ended is gone, even while its parent has not yet collected it (a zombie).
+process_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }
 # True when the shell waits for a command: its prompt alone on the last line written.  A prompt
 # with a command behind it is only the echo of an earlier line, there before the command ran.
 shell_waits() { [ "$(screen_text | sed '/^$/d' | tail -n 1)" = 'READY$' ]; }
@@ -76,19 +94,22 @@ wait_prompt() { poll "${1:-100}" shell_waits; }
 # prompt is "READY$ ".  Extra arguments are environment settings for that shell (LANG, TERM...).
 start_shell() {
   tm new-session -d -s t -x 80 -y 43 \
-    "env -i HOME=$work HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $* bash --norc --noprofile -i" ||
+    "env -i HOME=$work XDG_STATE_HOME=$work/state HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $* bash --norc --noprofile -i" ||
     fail "tmux did not start"
   tm send-keys -t "$pane" "PS1='READY\$ '" Enter
   wait_prompt || fail "no shell prompt"
 }
 
 # Runs the seeded game in the shell; its process id lands in $work/pid.  Extra arguments go in
-# front of the program (environment settings, for instance).
+# front of the program (environment settings, for instance).  Each run saves its game in a
+# folder of its own under $work, so that no run finds another's saved game; a test that means
+# to find one again sets state_home to the folder to use.
 run_game() {
   local seed=$1
   shift
+  local home=${state_home:-$(mktemp -d "$work/state.XXXXXX")}
   rm -f "$work/pid"
-  tm send-keys -t "$pane" "clear; $* sh -c 'echo \$\$ > $work/pid; exec $build/bourse-seeded $seed'" Enter
+  tm send-keys -t "$pane" "clear; XDG_STATE_HOME=$home $* sh -c 'echo \$\$ > $work/pid; exec $build/bourse-seeded $seed'" Enter
   poll 50 test -s "$work/pid" || fail "the game did not start"
 }
 game_pid() { cat "$work/pid"; }
@@ -153,6 +174,8 @@ command=\${2:-exec $build/bourse-seeded 1}
 trap : INT TERM
 case \$name in hangup) ;; nohup*) trap '' HUP ;; *) trap : HUP ;; esac
 ulimit -c 0
+# Each case saves its game in a folder of its own.
+export XDG_STATE_HOME="$work/state.\$name"
 stty -a > "$work/before.\$name"
 sh -c 'echo \$\$ > "\$1"; eval "\$2"' sh "$work/pid.\$name" "\$command" 2> "$work/stderr.\$name"
 echo \$? > "$work/status.\$name"

@@ -246,10 +246,12 @@ TEST(MainLoop, QuitDeclinedInsideAnActionLetsTheActionGoOn) {
     game.console.locate(5, 49);
     game.console.printText("Which Player # wants to");
     const std::string key = game.console.waitKey();
-    // Back here after "n": on the play screen, its left side blank, F1 to F7 still held.
+    // Back here after "n": on the screen the action had drawn, the cursor where it was, F1 to
+    // F7 still held.
     keys.log.push_back("went on after " + key);
     keys.log.push_back(std::to_string(game.console.columns()) + " " + trapStates(game.console));
-    keys.log.push_back(t.textAt(20, 1, 44) == std::string(44, ' ') ? "left side blank" : "?");
+    keys.log.push_back(t.textAt(5, 49, 23) + " " + std::to_string(game.console.cursorRow()) + "," +
+                       std::to_string(game.console.cursorColumn()));
   });
   play::armActionKeys(t.game, keys.table);
   t.type("<F2>");
@@ -257,8 +259,8 @@ TEST(MainLoop, QuitDeclinedInsideAnActionLetsTheActionGoOn) {
   t.terminal.pressAt(1.0, "n");
   t.terminal.pressAt(1.5, "x");
   EXPECT_THROW(play::mainLoop(t.game), ScriptExhausted);
-  EXPECT_EQ(keys.log,
-            (std::vector<std::string>{"went on after x", "80 00000001 0", "left side blank"}));
+  EXPECT_EQ(keys.log, (std::vector<std::string>{"went on after x", "80 00000001 0",
+                                                "Which Player # wants to 5,72"}));
   EXPECT_EQ(trapStates(t.console), "11111111 1");
   EXPECT_TRUE(t.screenHas(" Market:"));
 }

@@ -59,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0.35 / 4 * 100 is just below 8.75 and becomes 8.75 as a single.
                       StockRowCase{"a yield rounded to single before it is shown", 7, 4, 0.35f,
                                    "  7 Stock 7               0.35    8.8%    4 " + kFrameSide},
-                      StockRowCase{"a price of 10,000 overflows its field and runs over the frame",
-                                   3, 10000, 2, "  3 Stock 3               2.00    0.0% %10000"},
+                      StockRowCase{"a price of 10,000 keeps to the panel in the short form", 3,
+                                   10000, 2,
+                                   "  3 Stock 3               2.00    0.0% 10000" + kFrameSide},
                       StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,
                                    " 12 Stock 12              1.00    2.0%   50 " + kFrameSide},
                       StockRowCase{"the last one-digit number", 9, 50, 1,
@@ -183,82 +184,49 @@ TEST(AssetsBox, NegativeFiguresKeepTheirSignInsideTheDollarPicture) {
   TestGame t;
   t.setUpSimpleGame(1);
   t.state().cash[1] = -1234;
+  updateNetAssets(t.state());
   screen::drawAssetsBox(t.game);
   EXPECT_EQ(t.textAt(28, 62, 17), "$          -1,234");
   EXPECT_EQ(t.textAt(29, 47, 32), "$        -1,234  $        -1,234");
 }
 
-TEST(AssetsBox, ShowsFiguresRecomputedFromTheHoldings) {
+// A figure too wide for its picture would run over the box's edge written in full behind the
+// "%": it takes the short form in the picture's room instead, and the edge stays.
+TEST(AssetsBox, FiguresTooWideForThePictureStayInsideTheBox) {
+  struct Case {
+    double cash;
+    const char* assets;  // columns 62 to 78
+    const char* line;    // columns 47 to 78
+  };
+  const Case cases[] = {
+      {-12'114'671'600.0, "$ -12,114,671,600", "$  -12114671600  $  -12114671600"},
+      {1.25e22, "$1.25000000000E22", "$1.250000000E22  $1.250000000E22"},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.setUpSimpleGame(1);
+    t.state().cash[1] = c.cash;
+    updateNetAssets(t.state());
+    screen::drawAssetsBox(t.game);
+    EXPECT_EQ(t.textAt(28, 62, 17), c.assets) << c.cash;
+    EXPECT_EQ(t.textAt(29, 47, 32), c.line) << c.cash;
+    EXPECT_EQ(t.console.grid().at(28, 80).character, static_cast<std::uint8_t>(kBoxVertical));
+    EXPECT_EQ(t.console.grid().at(29, 80).character, static_cast<std::uint8_t>(kBoxVertical));
+  }
+}
+
+TEST(AssetsBox, DrawsTheFiguresAsTheyStandAndChangesNone) {
   TestGame t;
   t.setUpSimpleGame(1);
-  t.state().netAssetValue[1] = 1;  // stale: the box recomputes before it draws
+  t.state().netAssetValue[1] = 1;  // stale: the holdings below are worth 5,000
   t.state().cash[1] = 4000;
   t.state().shares(1, 1) = 20;  // 20 at 50
+  const GameState before = t.state();
   screen::drawAssetsBox(t.game);
-  EXPECT_EQ(t.textAt(28, 62, 17), "$           5,000");
-  EXPECT_EQ(t.state().netAssetValue[1], 5000);
+  EXPECT_EQ(t.textAt(28, 62, 17), "$               1");
+  EXPECT_EQ(t.state().netAssetValue[1], 1);
+  EXPECT_EQ(t.state().shortPower[1], before.shortPower[1]);
 }
-
-// --- Net asset values --------------------------------------------------------------------------
-
-struct NetAssetsCase {
-  const char* what;
-  std::function<void(GameState&)> holdings;  // for player 1; cash starts at 5000
-  double netAssetValue;
-  double shortPower;
-};
-
-class NetAssets : public ::testing::TestWithParam<NetAssetsCase> {};
-
-TEST_P(NetAssets, RecomputedFromCashHoldingsDebtAndCredit) {
-  const NetAssetsCase& c = GetParam();
-  TestGame t;
-  t.setUpSimpleGame(2);
-  c.holdings(t.state());
-  screen::updateNetAssets(t.game);
-  EXPECT_EQ(t.state().netAssetValue[1], c.netAssetValue) << c.what;
-  EXPECT_EQ(t.state().shortPower[1], c.shortPower) << c.what;
-  // The other player, holding nothing, stays at his cash.
-  EXPECT_EQ(t.state().netAssetValue[2], 5000);
-  EXPECT_EQ(t.state().shortPower[2], 5000);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    MainScreen, NetAssets,
-    ::testing::Values(NetAssetsCase{"long shares at the current price",
-                                    [](GameState& s) { s.shares(3, 1) = 100; }, 10000, 10000},
-                      NetAssetsCase{"margin debt counts against a holding",
-                                    [](GameState& s) {
-                                      s.shares(3, 1) = 100;
-                                      s.marginDebt(3, 1) = 2500;
-                                    },
-                                    7500, 7500},
-                      NetAssetsCase{"margin debt of a stock no longer held",
-                                    [](GameState& s) { s.marginDebt(5, 1) = 300; }, 4700, 4700},
-                      NetAssetsCase{"a short position and its credit",
-                                    [](GameState& s) {
-                                      s.cash[1] = 7500;
-                                      s.shares(2, 1) = -100;
-                                      s.shortCredit[1] = 2500;
-                                      s.positionShortCredit(2, 1) = 2500;
-                                    },
-                                    5000, 0},
-                      NetAssetsCase{"the running sum is single precision",
-                                    [](GameState& s) {
-                                      s.cash[1] = 0;
-                                      s.price(1) = 16;
-                                      s.shares(1, 1) = 1048576;  // 2^24 dollars
-                                      s.price(2) = 1;
-                                      s.shares(2, 1) =
-                                          1;  // one more dollar is below single precision there
-                                    },
-                                    16777216, 16777216},
-                      NetAssetsCase{"margin debt is subtracted in single precision too",
-                                    [](GameState& s) {
-                                      s.cash[1] = 0;
-                                      s.marginDebt(1, 1) = 0.1;
-                                    },
-                                    static_cast<double>(-0.1f), static_cast<double>(-0.1f)}));
 
 // --- Frames ------------------------------------------------------------------------------------
 

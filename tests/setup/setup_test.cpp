@@ -140,6 +140,10 @@ TEST(NewGameSetup, RefusalsShowWhiteOnRedForFourSecondsAndAskAgain) {
        "No more than 13 characters!", 8, 7, "Player # 1 's Name:? ", 3, 5, 1},
       {"61 years", "2\nAnn\nBob\nn\n61\n10\n5\n0\n", "No longer than 60 years!", 9, 8,
        "How many years of play (1-60)? ", 4, 4, 1},
+      {"a negative player count", "-1\n2\nAnn\nBob\nn\n10\n5\n0\n", "No fewer than no players!", 2,
+       7, "How many players? ", 3, 10, 0},
+      {"a negative number of years", "1\nAnn\nn\n-2\n7\n5\n0\n", "No fewer than no years!", 9, 8,
+       "How many years of play (1-60)? ", 4, 4, 1},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +270,7 @@ TEST(NewGameSetup, ComputerLevelIsStoredAsTyped) {
   }
 }
 
-TEST(NewGameSetup, NegativeCountsAreAskedAgainWithoutAMessage) {
+TEST(NewGameSetup, CountsThatRoundToZeroOrAGameWithoutPlayersAreNotRefused) {
   struct Case {
     const char* name;
     const char* answers;
@@ -275,11 +279,9 @@ TEST(NewGameSetup, NegativeCountsAreAskedAgainWithoutAMessage) {
     bool askedTwice;  // the player-count question was asked a second time
   };
   const Case cases[] = {
-      {"negative player count", "-1\n2\nA\nB\nn\n10\n5\n0\n", 2, 10, true},
       {"-0.4 players rounds to 0 and stands", "-0.4\ny\n3\n10\n5\n0\n", 1, 10, false},
       {"no humans and no computer", "0\nn\n1\nAnn\nn\n10\n5\n0\n", 1, 10, true},
       {"no humans but the computer", "0\nY\n3\n10\n5\n0\n", 1, 10, false},
-      {"negative years", "1\nAnn\nn\n-2\n7\n5\n0\n", 1, 7, false},
       {"-0.4 years rounds to 0 and stands", "1\nAnn\nn\n-0.4\n5\n0\n", 1, 0, false},
       {"0 years", "1\nAnn\nn\n0\n5\n0\n", 1, 0, false},
       {"60.5 years rounds to even 60", "1\nAnn\nn\n60.5\n5\n0\n", 1, 60, false},

@@ -1,11 +1,12 @@
 // Whole games played headlessly by a random player, from set-up to the end, with the soundness of
-// the state and the screen checked every time the game waits for the player.
+// the state checked every time the game waits for the player, and the structure of the screen at
+// every wait, pauses included.
 //
 // The soak player gives plausible answers (small numbers, player numbers, stock numbers, "y" and
 // "n", function keys); the fuzz player gives absurd ones (huge, negative, "1e40", commas, quotes,
 // control characters, bytes 128 to 255 alone, stray function keys, and at the offer to extend a
 // finished game positive entries below one year).  Seeds: BOURSE_SOAK_SEEDS=first-last runs a
-// longer range by hand.
+// longer range by hand; BOURSE_SOAK_VERBOSE=1 prints the year each game reached.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +18,10 @@
 #include "console/keys.hpp"
 #include "console/scripted_terminal.hpp"
 #include "play/play.hpp"
+#include "play/save/save_format.hpp"
 #include "support/invariants.hpp"
+#include "support/screen_structure.hpp"
+#include "support/state_json.hpp"
 #include "support/test_game.hpp"
 
 namespace bourse::test {
@@ -37,6 +41,9 @@ SeedRange seedRange(SeedRange fallback) {
 }
 
 enum class Style { Plausible, Absurd };
+// How the set-up is answered: at random, or for a long wild game (60 years, wildness 1 to 3,
+// fund investors and a level-6 computer), where the busiest screens come up.
+enum class SetUp { Random, LongAndWild };
 
 // Makes up the player's answers as the game asks for them, and checks the game at every ask.
 class RandomPlayer {
@@ -62,13 +69,40 @@ class RandomPlayer {
     type(std::to_string(chance(0.5) ? 0 : pick(0, 12000)) + "\n");  // salary
   }
 
+  // A long game is played to its end: the quit question is always declined (which shows it
+  // over every kind of screen, and the screen must come back whole).
+  void typeLongWildSetUp() {
+    staysToTheEnd_ = true;
+    const int humans = pick(1, 5);
+    static const char* kFunds[] = {"Fast", "Safe", "Income"};
+    static const char* kOthers[] = {"Ann", "Bob", "Fast", "Safe", "Income"};
+    type(std::to_string(humans) + "\n");
+    type(std::string(kFunds[pick(0, 2)]) + "\n");
+    for (int p = 2; p <= humans; ++p) type(std::string(kOthers[pick(0, 4)]) + "\n");
+    type("y\n6\n60\n" + std::to_string(pick(1, 3)) + "\n" + std::to_string(pick(0, 2000)) + "\n");
+  }
+
+  // At every wait: the screen shown keeps its frames, its key bar and its place.
+  void checkScreen(const ScreenGrid& shown) {
+    if (!faults.empty()) return;
+    for (const std::string& fault : structureFaults(shown, test_.console.scrollCount())) {
+      faults.push_back(fault);
+    }
+    if (!faults.empty()) {
+      faults.push_back("in year " + std::to_string(test_.state().year) + ", the screen:\n" +
+                       test_.terminal.shownScreenText());
+    }
+  }
+
   std::optional<std::string> nextKey() {
     checkGame();
     // Some made-up answers hold no key at all (a script of bytes the key parser skips).
     while (pending_.empty()) {
       if (answersLeft_-- <= 0) return std::nullopt;
       for (std::string& key : parseKeyScript(style_ == Style::Plausible ? plausible() : absurd())) {
+        const bool quitKey = key == keys::kF8;
         pending_.push_back(std::move(key));
+        if (staysToTheEnd_ && quitKey) pending_.push_back("n");
       }
     }
     std::string key = std::move(pending_.front());
@@ -103,7 +137,25 @@ class RandomPlayer {
     for (const std::string& fault : screenFaults(test_.terminal.shownScreen())) {
       faults.push_back(fault);
     }
+    // At the main screen the game is saved: every game the players reach there must read back
+    // whole, or a saved game of theirs would be refused.  Checked at the first main screen of
+    // each year and at every 100th in between, to keep the soak quick.
+    if (test_.console.keyTrapIsOn(kNextYearKey) &&
+        (test_.state().year != savedYear_ || ++mainScreens_ % 100 == 0)) {
+      savedYear_ = test_.state().year;
+      checkSaveReadsBack();
+    }
     if (!faults.empty()) faults.push_back("the screen:\n" + test_.terminal.shownScreenText());
+  }
+
+  void checkSaveReadsBack() {
+    const auto outcome = play::save::readSave(
+        play::save::writeSave(test_.state(), test_.console.randomSource().state()));
+    if (!outcome.game) {
+      faults.push_back("the save of the main screen is refused: " + outcome.problem);
+    } else if (stateToJson(outcome.game->state) != stateToJson(test_.state())) {
+      faults.push_back("the save of the main screen reads back as another game");
+    }
   }
 
   std::string plausible() {
@@ -180,12 +232,16 @@ class RandomPlayer {
     return kEntries[pick(0, kCount - 1)];
   }
 
+  static constexpr int kNextYearKey = 5;
   TestGame& test_;
+  int savedYear_ = 0;
+  int mainScreens_ = 0;
   std::mt19937 rng_;
   Style style_;
   int answersLeft_;
   std::deque<std::string> pending_;
   bool atExtension_ = false;  // the last ask was the offer to extend
+  bool staysToTheEnd_ = false;
 };
 
 struct GameOutcome {
@@ -195,11 +251,17 @@ struct GameOutcome {
 };
 
 // Plays one game to its end (quitting, declining an extension, or the answers running out).
-GameOutcome playOneGame(int seed, Style style, int answerLimit) {
+GameOutcome playOneGame(int seed, Style style, SetUp setUp, int answerLimit) {
   TestGame test(3600.0 + seed);
   RandomPlayer player(test, static_cast<unsigned>(seed), style, answerLimit);
-  if (style == Style::Plausible) player.typeSetUp();
+  if (setUp == SetUp::LongAndWild) {
+    player.typeLongWildSetUp();
+  } else if (style == Style::Plausible) {
+    player.typeSetUp();
+  }
   test.terminal.setAnswerSource([&player] { return player.nextKey(); });
+  test.terminal.setPresentWatcher(
+      [&player](const ScreenGrid& shown) { player.checkScreen(shown); });
   try {
     play::startUpWithSeed(test.game, seed);
   } catch (const ProgramExit&) {
@@ -215,19 +277,21 @@ GameOutcome playOneGame(int seed, Style style, int answerLimit) {
   return outcome;
 }
 
-void playSeeds(Style style, SeedRange fallback, int answerLimit) {
+void playSeeds(Style style, SeedRange fallback, int answerLimit, SetUp setUp = SetUp::Random) {
   const SeedRange range = seedRange(fallback);
   int games = 0;
   int gamesPlayed = 0;
   int gamesPastFirstYear = 0;
   for (int seed = range.first; seed <= range.last; ++seed) {
-    const GameOutcome outcome = playOneGame(seed, style, answerLimit);
+    const GameOutcome outcome = playOneGame(seed, style, setUp, answerLimit);
     if (!outcome.faults.empty()) {
       std::string report;
       for (const std::string& fault : outcome.faults) report += fault + "\n";
       FAIL() << "seed " << seed << ":\n" << report;
     }
     ++games;
+    if (std::getenv("BOURSE_SOAK_VERBOSE"))
+      std::printf("seed %d: year %d\n", seed, outcome.highestYear);
     gamesPlayed += outcome.reachedPlay;
     gamesPastFirstYear += outcome.highestYear > 1;
   }
@@ -245,6 +309,14 @@ TEST(Soak, RandomButSensiblePlayKeepsTheGameSound) {
 
 TEST(Fuzz, AbsurdAnswersAtEveryPromptKeepTheGameSound) {
   playSeeds(Style::Absurd, {1001, 1080}, 2500);
+}
+
+TEST(Soak, LongWildGamesKeepEveryScreenWhole) {
+  playSeeds(Style::Plausible, {2001, 2020}, 30000, SetUp::LongAndWild);
+}
+
+TEST(Fuzz, AbsurdAnswersInLongWildGamesKeepEveryScreenWhole) {
+  playSeeds(Style::Absurd, {3001, 3005}, 30000, SetUp::LongAndWild);
 }
 
 }  // namespace

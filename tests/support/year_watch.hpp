@@ -39,6 +39,7 @@ class YearEndWatch : public Terminal {
     }
     return inner_.readKey(timeoutMicros, kind);
   }
+  void dropTypedAhead() override { inner_.dropTypedAhead(); }
 
  private:
   static constexpr int kNextYearKey = 5;

@@ -1,16 +1,19 @@
-// bourse-seeded SEED: the game exactly as bourse plays it, on the real terminal, except that the
-// random source is seeded with SEED instead of the time of day, so its screens can be predicted.
-// For the end-to-end tests; never installed.
+// bourse-seeded SEED [--new]: the game exactly as bourse plays it, on the real terminal and
+// saved in the same folder, except that the random source is seeded with SEED instead of the
+// time of day, so its screens can be predicted.  For the end-to-end tests; never installed.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
+#include "play/save/save_folder.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bourse-seeded SEED\n");
+  const bool newGame = argc == 3 && std::strcmp(argv[2], "--new") == 0;
+  if (argc != 2 && !newGame) {
+    std::fprintf(stderr, "usage: bourse-seeded SEED [--new]\n");
     return 2;
   }
   char* end = nullptr;
@@ -19,6 +22,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bourse-seeded: the seed must be a number, not '%s'\n", argv[1]);
     return 2;
   }
-  return bourse::playInTerminal(
-      "bourse-seeded", [seed](bourse::Game& game) { bourse::play::startUpWithSeed(game, seed); });
+  const bourse::play::SaveOptions saves{bourse::play::save::defaultSaveFolder(), newGame};
+  return bourse::playInTerminal("bourse-seeded", [seed, &saves](bourse::Game& game) {
+    bourse::play::startUpWithSeed(game, seed, saves);
+  });
 }

@@ -2,6 +2,7 @@
 // tests and comparisons.
 //
 //   bourse-sim [--clock SECONDS] [--keys FILE] [--screen] [--dump-each-year]
+//              [--save-folder DIR [--new] [--stop-at-wait N]]
 //
 // The virtual clock starts SECONDS past midnight (0 when left out), so the start-up seeds the
 // random source from it as a real start does.  Keys come from FILE, or from standard input, as
@@ -12,6 +13,13 @@
 // When the keys run out (the normal end) or the game ends, the game state is printed as one
 // JSON line; with --screen the screen rows follow it.  With --dump-each-year a JSON line is also
 // printed each time the main screen waits for the players after a year end.
+//
+// Nothing is saved unless --save-folder names a folder: the game is then saved there as the
+// real game saves in its own, offers a game waiting there (answered from the keys), and --new
+// starts a new game without offering it.  --stop-at-wait N stops the game at its Nth main-screen
+// wait as if it were killed there, starts it again from the folder, answers "y" to the continue
+// question and plays on with the keys left: a game that resumes exactly prints what the same
+// keys print without the stop.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +35,7 @@
 #include "game.hpp"
 #include "play/play.hpp"
 #include "support/state_json.hpp"
+#include "support/stop_and_resume.hpp"
 #include "support/year_watch.hpp"
 
 namespace {
@@ -36,7 +45,7 @@ using namespace bourse;
 int usage(const char* problem) {
   std::fprintf(stderr,
                "bourse-sim: %s\nusage: bourse-sim [--clock SECONDS] [--keys FILE] [--screen] "
-               "[--dump-each-year]\n",
+               "[--dump-each-year] [--save-folder DIR [--new] [--stop-at-wait N]]\n",
                problem);
   return 2;
 }
@@ -47,6 +56,15 @@ void printState(const GameState& state) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+void printScreen(const Console& console) {
+  for (int row = 1; row <= console.rows(); ++row) {
+    std::string line = console.rowText(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +72,8 @@ int main(int argc, char** argv) {
   const char* keyFile = nullptr;
   bool showScreen = false;
   bool dumpEachYear = false;
+  play::SaveOptions saves;
+  int stopAtWait = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--clock" && i + 1 < argc) {
@@ -68,9 +88,23 @@ int main(int argc, char** argv) {
       showScreen = true;
     } else if (argument == "--dump-each-year") {
       dumpEachYear = true;
+    } else if (argument == "--save-folder" && i + 1 < argc) {
+      saves.folder = argv[++i];
+    } else if (argument == "--new") {
+      saves.newGame = true;
+    } else if (argument == "--stop-at-wait" && i + 1 < argc) {
+      char* end = nullptr;
+      const long wait = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end != '\0' || wait < 1 || wait > 1'000'000) {
+        return usage("--stop-at-wait takes a main-screen wait from 1");
+      }
+      stopAtWait = static_cast<int>(wait);
     } else {
       return usage(("unknown argument " + argument).c_str());
     }
+  }
+  if ((saves.newGame || stopAtWait != 0) && !saves.folder) {
+    return usage("--new and --stop-at-wait need --save-folder");
   }
 
   std::string script;
@@ -85,30 +119,36 @@ int main(int argc, char** argv) {
   VirtualClock clock(clockSeconds);
   ScriptedTerminal scripted(clock);
   scripted.type(script);
-  test::YearEndWatch terminal(scripted);
-  Console console(terminal, clock);
-  Game game{GameState{}, console};
-  if (dumpEachYear) terminal.watch(console, game.state, printState);
+  test::YearEndWatch watch(scripted);
+  test::StopAndResume terminal(watch, stopAtWait);
 
+  // One run of the program; false when it was stopped at the chosen wait.
   int status = 0;
-  try {
-    play::startUp(game);
-  } catch (const ScriptExhausted&) {
-    // The keys ran out while the game waited: the normal end of a run.
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "bourse-sim: %s\n", error.what());
-    status = 1;
-  }
-  printState(game.state);
-  if (showScreen) {
-    for (int row = 1; row <= console.rows(); ++row) {
-      std::string line = console.rowText(row);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      line += '\n';
-      std::fwrite(line.data(), 1, line.size(), stdout);
+  const auto run = [&]() {
+    Console console(terminal, clock);
+    Game game{GameState{}, console};
+    if (dumpEachYear) watch.watch(console, game.state, printState);
+    terminal.watch(console);
+    try {
+      play::startUp(game, saves);
+    } catch (const test::GameStopped&) {
+      return false;
+    } catch (const ScriptExhausted&) {
+      // The keys ran out while the game waited: the normal end of a run.
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "bourse-sim: %s\n", error.what());
+      status = 1;
     }
+    printState(game.state);
+    if (showScreen) printScreen(console);
+    return true;
+  };
+  if (!run()) {
+    saves.newGame = false;
+    terminal.answerFirst("y");
+    run();
   }
   return status;
 }

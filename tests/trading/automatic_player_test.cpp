@@ -2,36 +2,13 @@
 
 #include <string>
 
-#include "trading/trading.hpp"
+#include "trading/internal.hpp"
 #include "trading_game.hpp"
 
 namespace bourse {
 namespace {
 
 using test::TradingGame;
-
-TEST(IsAutomaticPlayer, ComputerPlayerAndFundInvestorsOnly) {
-  struct Case {
-    const char* name;
-    int player;
-    double level;
-    bool automatic;
-  };
-  const Case cases[] = {
-      {"Fast", 1, 0, true},  {"Safe", 2, 0, true},   {"Income", 1, 0, true},
-      {"fast", 1, 0, false}, {"Safe ", 1, 0, false}, {"Incomes", 1, 0, false},
-      {"Robo", 3, 4, true},   // the last player with a level
-      {"Robo", 3, 0, false},  // a level of 0 is a human
-      {"Ann", 1, 2, false},   // a level on a player who is not the last does not count
-  };
-  for (const Case& c : cases) {
-    TradingGame t(3);
-    t.state().playerName[c.player] = c.name;
-    t.state().computerLevel[c.player] = c.level;
-    EXPECT_EQ(trading::isAutomaticPlayer(t.game, c.player), c.automatic)
-        << c.name << " as player " << c.player;
-  }
-}
 
 struct Retort {
   int k;

@@ -11,6 +11,7 @@ namespace {
 using test::TradingGame;
 
 constexpr char kOddLot[] = "You must trade in round lots";
+constexpr char kNegativeCount[] = "Give 10 shares or more, or";
 constexpr char kTooManyLong[] = "You do not have that many";
 constexpr char kTooManyShort[] = "You are not short that many";
 constexpr char kNoCash[] = "cash for that!";
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaleCase{"15 need not be a round lot", 100, 0, "15", 85, 5750, 0, nullptr},
         SaleCase{"5 is an odd lot", 100, 0, "5", 100, 5000, 0, kOddLot},
         SaleCase{"12.5 would leave a fraction of a share", 100, 0, "12.5", 100, 5000, 0, kOddLot},
-        SaleCase{"-10 is refused like an odd lot", 100, 0, "-10", 100, 5000, 0, kOddLot},
+        SaleCase{"-10 is refused as a count below -9", 100, 0, "-10", 100, 5000, 0, kNegativeCount},
         SaleCase{"more than held", 100, 0, "110", 100, 5000, 0, kTooManyLong},
         SaleCase{"a stock held short cannot be sold", -100, 0, "10", -100, 5000, 0, kTooManyLong}));
 
@@ -236,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuyBackCase{"5 is an odd lot", 100, 2000, 0, 30, 5000, "5", -100, 5000, kOddLot},
         BuyBackCase{"12.5 would leave a fraction of a share", 100, 2000, 0, 30, 5000, "12.5", -100,
                     5000, kOddLot},
-        BuyBackCase{"-10 is refused like an odd lot", 100, 2000, 0, 30, 5000, "-10", -100, 5000,
-                    kOddLot},
+        BuyBackCase{"-10 is refused as a count below -9", 100, 2000, 0, 30, 5000, "-10", -100, 5000,
+                    kNegativeCount},
         BuyBackCase{"more than short", 100, 2000, 0, 30, 5000, "110", -100, 5000, kTooManyShort},
         // Cash below minus the value of the position: the most round lots that cash and
         // credit pay for.
@@ -510,10 +511,9 @@ TEST(ForcedSale, SkipsThePlayerPromptAndReturnsOnThree) {
   struct Case {
     const char* what;
     int redrawFlag;
-    int argument;  // -1: called as the F3 action
+    int argument;
   };
   const Case cases[] = {
-      {"player in redrawFlag", 2, -1},
       {"player as argument", 0, 2},
       {"argument wins over a flag a quit confirmation set to 9", 9, 2},
   };
@@ -523,11 +523,7 @@ TEST(ForcedSale, SkipsThePlayerPromptAndReturnsOnThree) {
     t.state().shares(1, 2) = 50;
     // No player number is typed: a prompt would take the 3 and then wait for ever.
     t.pressWhenWaiting("3");
-    if (c.argument < 0) {
-      trading::closePosition(t.game);
-    } else {
-      trading::closePosition(t.game, c.argument);
-    }
+    trading::closePosition(t.game, c.argument);
     EXPECT_FALSE(t.everShown("Which Player # wants to")) << c.what;
     EXPECT_TRUE(t.everShown("Bob, do you want to:")) << c.what;
     EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.what;
@@ -541,20 +537,21 @@ TEST(ForcedSale, SkipsThePlayerPromptAndReturnsOnThree) {
 
 TEST(ForcedSale, SellsLikeTheOrdinaryDialogue) {
   TradingGame t;
-  t.state().redrawFlag = 1;
+  t.state().redrawFlag = 1;  // as the settlement leaves it while the sale runs
   holdLong(t, 100, 40, 1000);
   t.type(
       "1"
       "1\n-1\n"
       "3");
-  trading::closePosition(t.game);
+  trading::closePosition(t.game, 1);
   EXPECT_EQ(t.state().shares(1, 1), 0);
   EXPECT_EQ(t.state().marginDebt(1, 1), 0);
   EXPECT_EQ(t.state().cash[1], 5000 + 5000 - 1000);
 }
 
-TEST(ForcedSale, NormalFlagValuesAskForThePlayer) {
-  for (int flag : {0, 9, 3}) {  // 3 is above the player count of 2
+TEST(ForcedSale, F3AsksForThePlayerWhateverTheFlagHolds) {
+  // A player number in the flag (1, 2) is the settlement's record, not a choice for F3.
+  for (int flag : {0, 9, 1, 2, 3}) {
     TradingGame t;
     t.state().redrawFlag = static_cast<std::int16_t>(flag);
     t.type("0\n");

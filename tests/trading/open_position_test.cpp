@@ -14,6 +14,8 @@ constexpr char kNoCash[] = "You do not have enough";
 constexpr char kNoCashLine2[] = "cash for that many shares!";
 constexpr char kOddLot[] = "You must trade in round lots";
 constexpr char kNoCredit[] = "You do not have enough short";
+constexpr char kNegativeCount[] = "Give 10 shares or more, or";
+constexpr char kNoPrice[] = "That stock has no price";
 
 // Player 1 (Ann, 5,000 in cash) opens one position in stock 1 priced 49; the dialogue then
 // goes back to its stock prompt or its menu, and the script leaves.
@@ -67,8 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         PurchaseCase{"-1 on margin buys twice as many", "2", "-1", 49, 200, 100, 4900, nullptr},
         PurchaseCase{"-1 when one lot costs more than the cash", "1", "-1", 600, 0, 5000, 0,
                      kNoCash},
-        PurchaseCase{"-10 is refused like an odd lot", "1", "-10", 49, 0, 5000, 0, kOddLot},
-        PurchaseCase{"-20 is refused like an odd lot", "2", "-20", 49, 0, 5000, 0, kOddLot}));
+        PurchaseCase{"-10 is refused as a count below -9", "1", "-10", 49, 0, 5000, 0,
+                     kNegativeCount},
+        PurchaseCase{"-20 is refused as a count below -9", "2", "-20", 49, 0, 5000, 0,
+                     kNegativeCount}));
 
 TEST(Purchase, CashRefusalStandsTwoSecondsAtItsPlace) {
   TradingGame t;
@@ -286,9 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShortCase{"-1 with 400 comes to 0 and is refused", "-1", 49, 400, 0, kNoCredit},
         ShortCase{"110 is more than the power", "110", 49, 5000, 0, kNoCredit},
         ShortCase{"55 is tested as a lot before the credit", "55", 49, 400, 0, kOddLot},
-        ShortCase{"-10 is refused like an odd lot", "-10", 49, 5000, 0, kOddLot},
-        ShortCase{"-1 with negative power is refused like an odd lot", "-1", 49, -1000, 0, kOddLot},
-        ShortCase{"-1 on a stock priced 0 asks again", "-1", 0, 5000, 0, kOddLot},
+        ShortCase{"-10 is refused as a count below -9", "-10", 49, 5000, 0, kNegativeCount},
+        ShortCase{"-1 with negative power is refused for the power", "-1", 49, -1000, 0, kNoCredit},
+        ShortCase{"-1 on a stock priced 0 has no price to sell at", "-1", 0, 5000, 0, kNoPrice},
         ShortCase{"a bankrupt stock may be shorted", "100", 0, 5000, -100, nullptr},
         ShortCase{"a cheap stock may be shorted", "30", 3, 5000, -30, nullptr}));
 

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentCase{"an amount beyond the cash drives it below 0", 3000, 500, "2000", 1000, -1500,
                     5},
         PaymentCase{"an amount need not be whole dollars", 3000, 500, "0.5", 2999.5, 499.5, 5},
-        PaymentCase{"-1 with cash below 0 pays nothing", 3000, -200, "-1", 3000, -200, 0},
+        PaymentCase{"-1 with cash below 0 pays nothing, and says why", 3000, -200, "-1", 3000, -200,
+                    2},
         PaymentCase{"-1 with cash below a dollar pays 0", 3000, 0.5, "-1", 3000, 0.5, 5},
         PaymentCase{"-1 with no cash at all pays 0", 3000, 0, "-1", 3000, 0, 5},
         // The whole dollars of cash are held in single precision: 20,000,001 becomes 20,000,000.

@@ -121,21 +121,70 @@ TEST(Portfolio, ShortPositionsHaveTheirOwnSection) {
   EXPECT_EQ(t.textAt(18, 25, 19), amount("-3,000"));
 }
 
-TEST(Portfolio, SummaryOnlyWhenTheListingEndsByRowThirtyThree) {
-  // Stock rows start on row 6 and a blank row follows them: 26 rows end on row 32, so the cursor
-  // stands on row 33; 27 rows leave it on row 34.
+// Stock rows start on row 6 and a blank row follows them: 26 rows end on row 32, so the cursor
+// stands on row 33 and the summary follows on the same page; 27 rows leave it on row 34, and
+// the summary goes on a page of its own after a key.
+TEST(Portfolio, TheSummaryIsAlwaysShownOnAPageOfItsOwnAfterALongListing) {
   for (int held : {26, 27}) {
     TradingGame t;
     for (int s = 1; s <= held; ++s) t.state().shares(s, 1) = 10;
-    showFor(t, "1");
-    const bool summary = t.screenHas("Net Asset Value");
-    EXPECT_EQ(summary, held == 26) << held;
-    if (summary) {
-      EXPECT_EQ(t.textAt(34, 3, 12), "Cash on hand");
-      EXPECT_EQ(t.textAt(35, 25, 19), amount("13,000"));
-    }
-    EXPECT_EQ(t.textAt(43, 32, 14), "Press any Key.");
+    t.type("1\n");
+    t.pressAtEachWait(held == 26 ? "x" : "xy");
+    trading::showPortfolio(t.game);
+    const int cashRow = held == 26 ? 34 : 5;
+    EXPECT_EQ(t.textAt(cashRow, 3, 12), "Cash on hand") << held;
+    EXPECT_EQ(t.textAt(cashRow + 1, 25, 19), amount(held == 26 ? "13,000" : "13,500")) << held;
+    EXPECT_EQ(t.textAt(cashRow + 5, 3, 15), "Net Asset Value") << held;
+    EXPECT_EQ(t.textAt(2, 2, 3), "Ann") << held;
+    EXPECT_EQ(t.textAt(43, 32, 14), "Press any Key.") << held;
+    EXPECT_EQ(t.terminal.keysLeft(), 0u) << held;
   }
+}
+
+// Forty margined positions and no room for them on one screen: the listing goes on over pages,
+// each with the name and the heading on top, none running below row 41 or pushing the screen up,
+// and the summary with the net asset value at the end.
+TEST(Portfolio, ALongListingIsPagedWithoutScrolling) {
+  TradingGame t;
+  for (int s = 1; s <= 30; ++s) {
+    t.state().shares(s, 1) = 100;
+    t.state().averagePrice(s, 1) = 50;
+    t.state().marginDebt(s, 1) = 2500;
+  }
+  for (int s = 31; s <= 40; ++s) {
+    t.state().shares(s, 1) = -100;
+    t.state().averagePrice(s, 1) = 50;
+    t.state().positionShortCredit(s, 1) = 2500;
+  }
+  t.type("1\n");
+  t.pressAtEachWait("abcdefgh");
+  trading::showPortfolio(t.game);
+
+  std::vector<std::size_t> pages;
+  for (std::size_t i = 0; i < t.terminal.shots.size(); ++i) {
+    if (TradingGame::textOf(t.shot(i), 43, 32, 13) == "Press any Key") pages.push_back(i);
+  }
+  // Rows 6 to 41 hold 18 margined positions; the second page the other 12, the short heading
+  // and 4 short positions; the third the last 6 and the summary.
+  ASSERT_EQ(pages.size(), 3u);
+  int stocksSeen = 0;
+  for (std::size_t page : pages) {
+    const ScreenGrid& shown = t.shot(page);
+    EXPECT_EQ(TradingGame::textOf(shown, 2, 2, 3), "Ann");
+    const std::string heading = TradingGame::textOf(shown, 4, 1, 15);
+    EXPECT_TRUE(heading == "Purchased Stock" || heading == "Shorted Stock  " ||
+                TradingGame::textOf(shown, 4, 1, 80) == std::string(80, ' '))
+        << heading;
+    EXPECT_EQ(TradingGame::textOf(shown, 42, 1, 80), std::string(80, ' '));
+    for (int row = 6; row <= 41; ++row) {
+      stocksSeen += TradingGame::textOf(shown, row, 1, 6) == "Stock ";
+    }
+  }
+  EXPECT_EQ(stocksSeen, 40);
+  EXPECT_EQ(t.console.scrollCount(), 0);
+  EXPECT_TRUE(t.screenHas("Net Asset Value"));
+  EXPECT_EQ(t.textAt(2, 2, 3), "Ann");
+  EXPECT_EQ(t.terminal.keysLeft(), 5u);  // two page turns and the last key
 }
 
 TEST(Portfolio, TotalsAreAddedInSinglePrecision) {

@@ -77,46 +77,54 @@ TEST(PriceHistory, YearTwelveHasSeparatorsAfterFiveAndTen) {
   EXPECT_EQ(t.textAt(20, 2, 41), std::string(41, ' '));
 }
 
-TEST(PriceHistory, YearFortyHasTwoPages) {
-  TradingGame t;
-  recordYears(t, 40);
-  t.type("4\n");
-  t.pressWhenWaiting("xy");
-  trading::showPriceHistory(t.game);
-
-  // The first page waits after year 35.  Its 35 lines and six separators run past the bottom,
-  // so the screen has scrolled: five rows, and the year-35 line ends on row 41.
-  auto page = t.shownAt(22, 57, "Press any Key");
-  ASSERT_TRUE(page);
-  const ScreenGrid& first = t.shot(*page);
-  EXPECT_EQ(lineOf(first, 1), yearLine(1));
-  EXPECT_EQ(lineOf(first, 38), yearLine(32));
-  EXPECT_EQ(TradingGame::textOf(first, 36, 2, 41), kSeparator);  // after year 30
-  EXPECT_EQ(lineOf(first, 41), yearLine(35));
-  EXPECT_EQ(TradingGame::textOf(first, 42, 2, 41), std::string(41, ' '));  // none after 35
-  EXPECT_EQ(first.at(22, 57).foreground, 4);
-  EXPECT_EQ(first.at(22, 57).background, 0);
-
-  // The second page: years 36 to 40 from row 6 and a separator after year 40.
-  EXPECT_EQ(t.textAt(2, 13, 7), "Stock 4");
-  EXPECT_EQ(t.textAt(4, 2, 42), kHeading);
-  for (int y = 36; y <= 40; ++y) EXPECT_EQ(lineOf(t.console.grid(), 6 + y - 36), yearLine(y)) << y;
-  EXPECT_EQ(t.textAt(11, 2, 41), kSeparator);
-  EXPECT_EQ(t.textAt(22, 57, 14), "Press any Key.");
-  EXPECT_EQ(t.terminal.keysLeft(), 0u);
-}
-
-TEST(PriceHistory, YearThirtyFiveWaitsAtThePageEndAndAgainAtTheEnd) {
-  TradingGame t;
-  recordYears(t, 35);
-  t.type("4\nx");
-  EXPECT_THROW(trading::showPriceHistory(t.game), ScriptExhausted);  // a second key is needed
-  TradingGame u;
-  recordYears(u, 35);
-  u.type("4\nxy");
-  trading::showPriceHistory(u.game);
-  EXPECT_EQ(u.textAt(22, 57, 14), "Press any Key.");
-  EXPECT_EQ(u.terminal.keysLeft(), 0u);
+// Thirty years to a page, from row 6 with a separator after every fifth year but the page's
+// last: the page ends on row 40, inside the frame, and waits for a key only when another page
+// follows.  Nothing scrolls, the frame stays whole, and the key bar below it is untouched.
+TEST(PriceHistory, LongHistoriesArePagedInsideTheFrame) {
+  struct Case {
+    int years;
+    int pages;
+  };
+  for (const Case& c :
+       {Case{30, 1}, Case{31, 2}, Case{35, 2}, Case{40, 2}, Case{60, 2}, Case{61, 3}}) {
+    TradingGame t;
+    recordYears(t, c.years);
+    t.console.locate(43, 1);
+    t.console.printText("KEY BAR");
+    t.type("4\n");
+    t.pressAtEachWait("abcd");
+    trading::showPriceHistory(t.game);
+    std::vector<std::size_t> pages;
+    for (std::size_t i = 0; i < t.terminal.shots.size(); ++i) {
+      if (TradingGame::textOf(t.shot(i), 22, 57, 13) == "Press any Key") pages.push_back(i);
+    }
+    ASSERT_EQ(static_cast<int>(pages.size()), c.pages) << c.years;
+    EXPECT_EQ(t.terminal.keysLeft(), static_cast<std::size_t>(4 - c.pages)) << c.years;
+    for (int p = 0; p < c.pages; ++p) {
+      const ScreenGrid& shown = t.shot(pages[static_cast<std::size_t>(p)]);
+      EXPECT_EQ(TradingGame::textOf(shown, 2, 13, 7), "Stock 4") << c.years;
+      EXPECT_EQ(TradingGame::textOf(shown, 4, 2, 42), kHeading) << c.years;
+      const int first = 30 * p + 1;
+      const int last = std::min(c.years, first + 29);
+      int row = 6;
+      for (int y = first; y <= last; ++y) {
+        EXPECT_EQ(lineOf(shown, row++), yearLine(y)) << c.years << " year " << y;
+        if (y % 5 == 0 && y != first + 29) {
+          EXPECT_EQ(TradingGame::textOf(shown, row++, 2, 41), kSeparator) << y;
+        }
+      }
+      EXPECT_LE(row, 41) << c.years;
+      EXPECT_EQ(TradingGame::textOf(shown, 41, 1, 44),
+                "\xc8" + std::string(42, static_cast<char>(0xcd)) + "\xbc")
+          << c.years;
+      EXPECT_EQ(TradingGame::textOf(shown, 43, 1, 7), "KEY BAR") << c.years;
+      const bool lastPage = p == c.pages - 1;
+      EXPECT_EQ(TradingGame::textOf(shown, 22, 57, 14),
+                lastPage ? "Press any Key." : "Press any Key ")
+          << c.years;
+    }
+    EXPECT_EQ(t.console.scrollCount(), 0) << c.years;
+  }
 }
 
 TEST(PriceHistory, WideNumbersAreWrittenInFull) {

@@ -64,6 +64,15 @@ class TradingGame {
     for (const std::string& key : parseKeyScript(keys)) terminal.pressAt(kLater, key);
   }
   static constexpr double kLater = 1000;
+  // One key for each of the game's next waits, however many keys it reads in between: each comes
+  // a while after the one before, so each wait is shown before its key ends it.
+  void pressAtEachWait(std::string_view keys) {
+    double at = kLater;
+    for (const std::string& key : parseKeyScript(keys)) {
+      terminal.pressAt(at, key);
+      at += kLater;
+    }
+  }
 
   static std::string textOf(const ScreenGrid& grid, int row, int column, int length) {
     return test::textOf(grid, row, column, length);

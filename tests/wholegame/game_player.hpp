@@ -181,6 +181,7 @@ class WatchedTerminal : public Terminal {
   std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
     return inner_.readKey(timeoutMicros, kind);
   }
+  void dropTypedAhead() override { inner_.dropTypedAhead(); }
 
  private:
   Terminal& inner_;

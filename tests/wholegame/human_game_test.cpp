@@ -126,7 +126,7 @@ TEST_F(HumanGame, TenTradingYearsEndTheGameAndTwoAndAHalfMoreExtendItToTwelve) {
 }
 
 // A long game in which both players look at a portfolio and a price history every year: from
-// year 35 on the history fills its first page and asks for a key before the second.
+// year 31 on the history fills its first page and asks for a key before the second.
 TEST(LongGame, ReportsEveryYearOfAFortyFiveYearGameWaitForTheirKeys) {
   TestGame test(7200);
   GamePlayer player(test.console, test.state(), test.terminal);
@@ -148,9 +148,9 @@ TEST(LongGame, ReportsEveryYearOfAFortyFiveYearGameWaitForTheirKeys) {
   EXPECT_EQ(test.state().year, 46);
   EXPECT_TRUE(player.unknownWaits.empty()) << player.unknownWaits.front();
   EXPECT_TRUE(faults.empty()) << faults.front();
-  // 45 year ends, 45 portfolios, 45 histories, and the page break of the histories of years 35
+  // 45 year ends, 45 portfolios, 45 histories, and the page break of the histories of years 31
   // to 45.
-  EXPECT_EQ(player.pressAnyKeyWaits, 45 + 45 + 45 + 11);
+  EXPECT_EQ(player.pressAnyKeyWaits, 45 + 45 + 45 + 15);
 }
 
 }  // namespace

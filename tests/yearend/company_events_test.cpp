@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.hpp"
+#include "play/play.hpp"
+#include "screen/screen.hpp"
 #include "support/test_game.hpp"
 #include "yearend/internal.hpp"
 #include "yearend/steered_draws.hpp"
@@ -430,6 +433,58 @@ TEST(AnnounceCompanyEvents, FundsAndPlayersAreNeverTouched) {
     for (int p = 1; p <= 3; ++p) ASSERT_EQ(after.cash[p], before.cash[p]);
     ASSERT_EQ(after.shares(5, 1), 100);
   }
+}
+
+// Two long names side by side would run over the frame's right edge: the second goes on at
+// column 4 of the next row, and the rest of the event follows below.
+TEST(CompanyEvent, TwoLongNamesStayInsideTheFrame) {
+  TestGame t;
+  eventYear(t, 50);
+  t.state().stockName[kCompany] = "Pizzazz Port-o-Pizza";
+  t.state().stockName[10] = "Swampy Leeky Lizards";
+  screen::drawHistoryFrame(t.game);
+  runEvent(t, 5,
+           {drawGiving(2, -22, 10), drawGiving(-2, -22, 10), drawGiving(10, 37, 1), kNoFollowUp,
+            kNoFollowUp});
+  EXPECT_EQ(t.textAt(2, 2, 23), "Pizzazz Port-o-Pizza & ");
+  EXPECT_EQ(t.textAt(3, 4, 20), "Swampy Leeky Lizards");
+  EXPECT_EQ(t.foregroundAt(3, 4), 1);
+  EXPECT_EQ(t.textAt(4, 4, 30), "are having merger discussions.");
+  for (int row = 2; row <= 6; ++row) {
+    EXPECT_EQ(t.console.grid().at(row, 44).character, static_cast<std::uint8_t>(kBoxVertical))
+        << row;
+  }
+}
+
+// F8 declined while the events are up: the question gives the screen back as it was, frame,
+// events and cursor, and the events go on below the ones already shown.
+TEST(CompanyEvent, QuitDeclinedDuringTheEventsGivesTheScreenBack) {
+  TestGame t;
+  eventYear(t, 50);
+  play::armActionKeys(t.game);
+  for (int key = 1; key <= 7; ++key) t.console.keyTrapOff(key);
+  t.terminal.pressAt(1, keys::kF8);
+  t.terminal.pressAt(1.5, "n");
+  std::vector<ScreenGrid> shown;
+  t.terminal.setPresentWatcher([&](const ScreenGrid& grid) { shown.push_back(grid); });
+  yearend::announceCompanyEvents(t.game);
+  std::size_t question = shown.size();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i].rowText(5).find("Do you really want to quit?") != std::string::npos) question = i;
+  }
+  ASSERT_LT(question + 1, shown.size());
+  ASSERT_GT(question, 0u);
+  const ScreenGrid& before = shown[question - 1];
+  const ScreenGrid& after = shown[question + 1];
+  EXPECT_EQ(after.columns(), 80);
+  for (int row = 1; row <= 41; ++row) {
+    // The first event stands as it stood before the question.
+    if (row <= 3) {
+      EXPECT_EQ(after.rowText(row), before.rowText(row)) << row;
+    }
+    EXPECT_EQ(after.at(row, 1).background, 7) << row;
+  }
+  EXPECT_EQ(t.state().redrawFlag, 0);
 }
 
 }  // namespace

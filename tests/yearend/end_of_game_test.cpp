@@ -216,7 +216,9 @@ TEST(EndOfGame, AfterSixtyYearsOnlyZeroIsOfferedAndEndsTheProgram) {
   t.setUpSimpleGame();
   t.state().gameYears = 60;
   t.state().year = 61;
-  t.type("x1\n0\n");  // 1 would pass 60 years: asked again
+  // 1 would pass 60 years, and 1e-40 adds no year but would let play go on past the tables:
+  // both are asked again.
+  t.type("x1\n1e-40\n0\n");
   EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit);
   EXPECT_EQ(t.textAt(6, 1, 33), "    additional years from 1 to 0 ");
   EXPECT_EQ(t.textAt(8, 1, 33), "    or enter 0 to really quit.? 0");
@@ -309,6 +311,9 @@ TEST_P(QuitAnswer, OnlyYesAndNoAct) {
   TestGame t;
   t.setUpSimpleGame();
   screen::drawMainScreen(t.game);
+  t.console.locate(7, 50);
+  t.console.setColor(11, 1);
+  const ScreenGrid before = t.console.grid();
   t.type(c.keys);
   if (c.quits) {
     EXPECT_THROW(yearend::confirmQuit(t.game), ProgramExit);
@@ -317,8 +322,12 @@ TEST_P(QuitAnswer, OnlyYesAndNoAct) {
     EXPECT_EQ(t.backgroundAt(5, 7), 4);
   } else {
     yearend::confirmQuit(t.game);
-    EXPECT_EQ(t.console.columns(), 80);
-    EXPECT_TRUE(leftPanelBlank(t));
+    // The screen the question covered is back, with the cursor and the colours.
+    EXPECT_TRUE(t.console.grid() == before);
+    EXPECT_EQ(t.console.cursorRow(), 7);
+    EXPECT_EQ(t.console.cursorColumn(), 50);
+    EXPECT_EQ(t.console.foreground(), 11);
+    EXPECT_EQ(t.console.background(), 1);
   }
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
   EXPECT_EQ(t.state().redrawFlag, 9);
@@ -351,6 +360,22 @@ TEST(QuitConfirmation, ActionKeysAreHeldWhileItAsksAndRestoredAfter) {
     EXPECT_EQ(ran, 0) << start.states;  // the keys were swallowed by the confirmation
     EXPECT_EQ(trapStates(t.console), start.states);
   }
+}
+
+// Keys pressed ahead (during the year end) pass neither the winner's screen nor the extension
+// question: the screen waits for a key pressed while it stands, and the question for its answer.
+TEST(EndOfGame, KeysPressedAheadPassNeitherTheWinnerNorTheOffer) {
+  TestGame t;
+  finishTenYears(t);
+  t.clock.advance(3'000'000);
+  t.terminal.pressAt(1, "x");
+  t.terminal.pressAt(2, keys::kEnter);
+  t.terminal.pressAt(5, "y");  // ends the winner's screen
+  t.terminal.pressAt(6, "0");
+  t.terminal.pressAt(7, keys::kEnter);
+  EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit);
+  EXPECT_EQ(t.clock.monotonicMicros(), 7'000'000);
+  EXPECT_EQ(t.terminal.droppedCount(), 2);
 }
 
 }  // namespace

@@ -417,12 +417,12 @@ TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
       {50, 45, false, "drops            ", "  5", "to   45", 4},
       {50, 50, false, "unchanged        ", "d    ", "at   50", 1},
       {50, 1050, true, "rallies          ", "%1000", "to 1050", 0},
-      {12000, 3, true, "drops            ", "%1199", "to    3",
-       4},  // the price overwrites the rest
-      // The change is worked out in double: 99,999,999, where single precision would make it
-      // a round hundred million.
-      {1, 100'000'000, false, "rallies          ", "%9999", "to %100", 0},
-      {100'000'000, 1, false, "drops            ", "%9999", "to    1", 4},
+      // A figure that written in full behind the "%" would run into the message window takes
+      // the short form in its room: the change up to column 36, the price up to column 44.
+      {12000, 3, true, "drops            ", "11997", "to    3", 4},
+      {1, 100'000'000, false, "rallies          ", "1.0E8", "to 1.0E8", 0},
+      {100'000'000, 1, false, "drops            ", "1.0E8", "to    1", 4},
+      {1, 12345, false, "rallies          ", "12344", "to 12345", 0},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -442,7 +442,9 @@ TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
     EXPECT_EQ(t.backgroundAt(4, 24), c.held ? 1 : 3) << label;
     const std::string change = c.change;
     EXPECT_EQ(t.textAt(4, 32, static_cast<int>(change.size())), change) << label;
-    EXPECT_EQ(t.textAt(4, 37, 7), c.now) << label;
+    const std::string now = c.now;
+    EXPECT_EQ(t.textAt(4, 37, static_cast<int>(now.size())), now) << label;
+    EXPECT_EQ(t.textAt(4, 45, 1), " ") << label;  // nothing past the left panel
     EXPECT_EQ(t.clock.monotonicMicros(), 150'000);
   }
 }
@@ -475,6 +477,50 @@ TEST(ChangeReport, FullReportHasTheHeaderAndAllFortyRowsWithoutPauses) {
   EXPECT_EQ(t.textAt(41, 37, 7), "to   20");
   EXPECT_EQ(t.console.cursorRow(), 42);
   EXPECT_EQ(t.clock.monotonicMicros(), 0);
+}
+
+// "unchanged" on a held row is grey on the row's blue, readable; elsewhere blue on cyan.
+TEST(ChangeReport, UnchangedIsReadableOnAHeldRow) {
+  for (const bool held : {false, true}) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    t.state().year = 2;
+    t.state().priceHistory(3, 1) = 50;
+    t.state().price(3) = 50;
+    if (held) t.state().shares(3, 1) = 10;
+    yearend::showChangeRow(t.game, 3);
+    EXPECT_EQ(t.textAt(4, 24, 9), "unchanged");
+    EXPECT_EQ(t.foregroundAt(4, 24), held ? 7 : 1);
+    EXPECT_NE(t.foregroundAt(4, 24), t.backgroundAt(4, 24));
+  }
+}
+
+// A key during the animation ends the remaining step pauses of the report: the moves, the draws
+// and the whole report are as without it, and the 15-second hold at the end still waits.
+TEST(ChangeReport, AKeyHurriesTheRestOfTheAnimation) {
+  auto run = [](bool withKey) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    t.state().year = 2;
+    for (int s = 1; s <= kCompanyCount; ++s) {
+      t.state().volatility(s) = 4;  // passes at 0, 2, 4, 3 and 1: 185 steps of 0.15 seconds
+      t.state().priceHistory(s, 1) = t.state().price(s);
+    }
+    t.console.randomSource().setState(12345);
+    if (withKey) t.terminal.pressAt(0.2, "x");
+    yearend::moveStockPrices(t.game, 5);
+    std::vector<float> prices;
+    for (int s = 1; s <= kStockCount; ++s) prices.push_back(t.state().price(s));
+    return std::make_tuple(t.clock.monotonicMicros(), prices, t.console.randomSource().state(),
+                           t.row(20));
+  };
+  const auto [calmTime, calmPrices, calmDraws, calmRow] = run(false);
+  const auto [hurriedTime, hurriedPrices, hurriedDraws, hurriedRow] = run(true);
+  EXPECT_EQ(calmTime, 185 * 150'000 + 15'000'000);
+  EXPECT_EQ(hurriedTime, 200'000 + 15'000'000);
+  EXPECT_EQ(hurriedPrices, calmPrices);
+  EXPECT_EQ(hurriedDraws, calmDraws);
+  EXPECT_EQ(hurriedRow, calmRow);
 }
 
 }  // namespace

@@ -481,28 +481,35 @@ TEST(Settlement, APlayerStillInDebtAfterTheForcedSaleGetsAFundCallAndAnOffence) 
   EXPECT_EQ(s.redrawFlag, 0);
 }
 
-TEST(Settlement, WithSixPlayersTheLinesAfterALongCallStayOnTheScreen) {
-  YearEndGame g;
-  setUp(g, 6);
-  GameState& s = g.state();
-  s.price(8) = 30;
-  holdLong(s, 8, 6, 100, 50, 2500);
-  s.cash[6] = 100;  // the call of 1,000 leaves -900
-  g.console.locate(43, 1);
-  g.console.printText("MARK");
-  g.type("33");  // both forced sales: "3) No action now"
-  yearend::settleAccounts(g.game);
-  // The last player's lines end on row 39, so the three lines go to rows 40 to 42; the assets
-  // box drawn again covers the first two.
-  const int shot = g.firstShown("and raise cash above zero.");
-  ASSERT_GE(shot, 0);
-  EXPECT_EQ(g.shownTextAt(shot, 42, 47, 26), "and raise cash above zero.");
-  // Nothing went below the last row or pushed the screen up.
-  for (const auto& [at, shown] : g.terminal.shots) {
-    EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
+// The lines that send a player to sell stock after a long call are up for the whole pause on
+// every player count: below the player lines in the assets box while there is room (up to five
+// players), in the alert window under the call with six.
+TEST(Settlement, TheLinesAfterALongCallCanBeReadOnEveryPlayerCount) {
+  for (int players = 1; players <= 6; ++players) {
+    YearEndGame g;
+    setUp(g, players);
+    GameState& s = g.state();
+    s.price(8) = 30;
+    holdLong(s, 8, players, 100, 50, 2500);
+    s.cash[players] = 100;  // the call of 1,000 leaves -900
+    g.console.locate(43, 1);
+    g.console.printText("MARK");
+    g.type("33");  // both forced sales: "3) No action now"
+    yearend::settleAccounts(g.game);
+    const int shot = g.firstShown("and raise cash above zero.");
+    ASSERT_GE(shot, 0) << players;
+    // The last player line is on row 27 + 2 × players.
+    const int first = players < 6 ? 28 + 2 * players : 13;
+    EXPECT_EQ(g.shownTextAt(shot, first, 49, 27), "You will have to sell stock") << players;
+    EXPECT_EQ(g.shownTextAt(shot, first + 1, 47, 24), "to cover the margin call") << players;
+    EXPECT_EQ(g.shownTextAt(shot, first + 2, 47, 26), "and raise cash above zero.") << players;
+    // The box around them is whole, and nothing went below the last row or pushed the screen up.
+    EXPECT_EQ(g.shownTextAt(shot, 41, 45, 1), "\xc8") << players;
+    for (const auto& [at, shown] : g.terminal.shots) {
+      EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M') << players;
+    }
+    EXPECT_EQ(s.cash[players], -900) << players;
   }
-  EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
-  EXPECT_EQ(s.cash[6], -900);
 }
 
 TEST(Settlement, APlayerInDebtWithoutAForcedSaleGetsNoFundCall) {
@@ -573,6 +580,44 @@ TEST(Settlement, AnOffenceBringsTheFedsWithTheirOdds) {
   yearend::settleAccounts(g.game);
   EXPECT_TRUE(g.wasShown("The Feds step in....."));
   EXPECT_TRUE(g.wasShown("evidence for charges."));
+}
+
+// Six short sellers of one bankrupt company: the last seller's amount stays above the window's
+// bottom edge (the blank row before him is left out), and every seller is named.
+TEST(Settlement, SixShortSellersFitTheirWindow) {
+  YearEndGame g;
+  setUp(g, 6);
+  GameState& s = g.state();
+  s.price(8) = 0;
+  for (int p = 1; p <= 6; ++p) holdShort(s, 8, p, 100, 50);
+  yearend::settleAccounts(g.game);
+  const int shot = g.firstShown("attained by");
+  ASSERT_GE(shot, 0);
+  EXPECT_EQ(g.shownTextAt(shot, 24, 45, 36),
+            "\xc8" + std::string(34, static_cast<char>(0xcd)) + "\xbc");
+  int gains = 0;
+  for (int row = 7; row <= 23; ++row)
+    gains += g.shownTextAt(shot, row, 56, 21) == "     $         5,000.";
+  EXPECT_EQ(gains, 6);
+}
+
+// Keys pressed ahead (while the market moved) do not pass the bankruptcy window: it stays up for
+// its nine seconds, and a key pressed while it stands still ends it.
+TEST(Settlement, KeysPressedAheadDoNotPassTheBankruptcyWindow) {
+  for (const bool pressedDuring : {false, true}) {
+    YearEndGame g;
+    setUp(g);
+    GameState& s = g.state();
+    s.price(8) = 0;
+    holdLong(s, 8, 1, 100, 50);
+    g.clock.advance(10'000'000);
+    g.terminal.pressAt(1, "x");
+    g.terminal.pressAt(2, "y");
+    if (pressedDuring) g.terminal.pressAt(14, "z");
+    yearend::settleAccounts(g.game);
+    EXPECT_EQ(g.clock.monotonicMicros(), pressedDuring ? 14'000'000 : 19'000'000);
+    EXPECT_EQ(g.terminal.droppedCount(), 2);
+  }
 }
 
 }  // namespace

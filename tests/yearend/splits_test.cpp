@@ -200,5 +200,51 @@ TEST(FundStockDividends, PaidForEveryFundAndEverySlotThatHoldsTheStock) {
   EXPECT_EQ(t.textAt(10, 1, 20), std::string(20, ' '));
 }
 
+// Six players holding all three funds, each of which counts the first company twice: one split
+// writes 1 + 6 x 3 x 2 x 3 lines of stock dividends, far more than the frame holds.  Split twice,
+// the report lays a fresh frame whenever the next lines would not fit, leaves the lines up for
+// a moment first, and never writes over the frame's edge or pushes the screen up.
+TEST(SplitStocks, ALongReportGoesOnInAFreshFrameInsteadOfPastTheEdge) {
+  TestGame t;
+  splitYear(t, 6000);  // above 2,610 a price always splits: at least twice
+  GameState& s = t.state();
+  s.playerCount = 6;
+  for (int p = 1; p <= 6; ++p) {
+    s.playerName[p] = std::string(1, static_cast<char>('A' + p));
+    for (int f = kFirstFund; f <= kLastFund; ++f) s.shares(f, p) = 10;
+  }
+  for (int f = kFirstFund; f <= kLastFund; ++f) {
+    s.fundComponent(1, f) = 1;
+    s.fundComponent(2, f) = 1;
+  }
+  t.console.locate(43, 1);
+  t.console.printText("KEY BAR");
+  std::vector<ScreenGrid> shown;
+  t.terminal.setPresentWatcher([&](const ScreenGrid& grid) { shown.push_back(grid); });
+  yearend::splitStocks(t.game);
+
+  EXPECT_LE(s.price(1), 1500);
+  EXPECT_EQ(t.console.scrollCount(), 0);
+  int dividendLines = 0;
+  const auto side = static_cast<std::uint8_t>(kBoxVertical);
+  for (const ScreenGrid& grid : shown) {
+    for (int row = 2; row <= 40; ++row) {
+      EXPECT_EQ(grid.at(row, 1).character, side) << row;
+      EXPECT_EQ(grid.at(row, 44).character, side) << row;
+    }
+    for (int column = 2; column <= 43; ++column) {
+      EXPECT_EQ(grid.at(41, column).character, static_cast<std::uint8_t>(kBoxHorizontal));
+    }
+    EXPECT_EQ(grid.rowText(43).substr(0, 7), "KEY BAR");
+  }
+  // Every dividend was shown on some screen: the frames were laid afresh, not skipped.
+  for (const ScreenGrid& grid : shown) {
+    for (int row = 2; row <= 40; ++row) {
+      dividendLines += grid.rowText(row).find("receives stock dividend") != std::string::npos;
+    }
+  }
+  EXPECT_GE(dividendLines, 2 * 6 * 3 * 2);
+}
+
 }  // namespace
 }  // namespace bourse

@@ -680,6 +680,19 @@ void CursesTerminal::present(const ScreenGrid& grid, int cursorRow, int cursorCo
   t.show();
 }
 
+void CursesTerminal::dropTypedAhead() {
+  // What the terminal has buffered (before curses starts, straight from the terminal), the bytes
+  // the decoder holds and the keys decoded but not handed out.
+  Impl& t = *impl_;
+  if (t.screen != nullptr) {
+    flushinp();
+  } else {
+    tcflush(fileno(t.in), TCIFLUSH);
+  }
+  t.decoder.discardHeld();
+  t.keys.clear();
+}
+
 std::optional<std::string> CursesTerminal::readKey(std::int64_t timeoutMicros, WaitKind) {
   Impl& t = *impl_;
   const std::int64_t start = nowMicros();
@@ -701,17 +714,6 @@ std::optional<std::string> CursesTerminal::readKey(std::int64_t timeoutMicros, W
                                             : t.readThroughCurses(start, timeoutMicros);
     if (ranOut && t.keys.empty()) return std::nullopt;
   }
-}
-
-void CursesTerminal::discardPendingInput() {
-  Impl& t = *impl_;
-  if (t.screen != nullptr) {
-    flushinp();
-  } else {
-    tcflush(fileno(t.in), TCIFLUSH);
-  }
-  t.decoder.discardHeld();
-  t.keys.clear();
 }
 
 }  // namespace bourse

@@ -28,10 +28,7 @@ class CursesTerminal : public Terminal {
   void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                bool cursorVisible) override;
   std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override;
-
-  // Forgets every key typed and not yet read: the terminal's input buffer, the bytes the
-  // decoder holds and the keys decoded but not handed out.
-  void discardPendingInput();
+  void dropTypedAhead() override;
 
  private:
   struct Impl;

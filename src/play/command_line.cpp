@@ -1,0 +1,47 @@
+#include "play/command_line.hpp"
+
+namespace bourse::play {
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine command;
+  if (arguments.empty()) return command;
+  if (arguments.size() > 1) {
+    command.action = CommandLine::Action::Wrong;
+  } else if (arguments[0] == "--help") {
+    command.action = CommandLine::Action::Help;
+  } else if (arguments[0] == "--version") {
+    command.action = CommandLine::Action::Version;
+  } else if (arguments[0] == "--new") {
+    command.newGame = true;
+  } else {
+    command.action = CommandLine::Action::Wrong;
+  }
+  return command;
+}
+
+std::string usageText(const std::optional<std::string>& saveFolder) {
+  std::string text =
+      "usage: bourse [--new | --help | --version]\n"
+      "\n"
+      "A stock-market game for one to six players at one keyboard, in an 80x43 terminal.\n"
+      "\n"
+      "  --new      start a new game without offering the saved one (it is kept as the backup)\n"
+      "  --help     show this and stop\n"
+      "  --version  show the version and stop\n"
+      "\n"
+      "Keys on the main screen (or Esc and the digit): F1 portfolio, F2 open a position,\n"
+      "F3 close one, F4 pay off margin, F5 next year, F6 the analyst, F7 price history,\n"
+      "F8 quit (the game stays saved, to be continued at the next start).\n"
+      "\n"
+      "The game is saved as it goes in $XDG_STATE_HOME/bourse/game.json\n"
+      "(~/.local/state/bourse/game.json when XDG_STATE_HOME is not set)";
+  if (saveFolder) text += ",\nhere " + *saveFolder + "/game.json";
+  text += ".\n";
+  return text;
+}
+
+std::string versionText() {
+  return std::string("bourse ") + BOURSE_VERSION;
+}
+
+}  // namespace bourse::play

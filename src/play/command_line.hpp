@@ -1,0 +1,24 @@
+// The program's command line: bourse [--new | --help | --version].
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bourse::play {
+
+struct CommandLine {
+  enum class Action { Play, Help, Version, Wrong } action = Action::Play;
+  bool newGame = false;  // --new: a new game without offering the waiting one
+};
+
+// The arguments after the program's name.
+CommandLine readCommandLine(const std::vector<std::string>& arguments);
+
+// The short usage: the options, the keys, and where games are saved (the folder, when known).
+std::string usageText(const std::optional<std::string>& saveFolder);
+
+// "bourse 1.0.0".
+std::string versionText();
+
+}  // namespace bourse::play

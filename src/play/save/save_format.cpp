@@ -1,0 +1,454 @@
+// Writing and reading the saved game's JSON document.
+//
+//   {"format":"bourse saved game","version":1,"random":<0 to 16777215>,"state":{...}}
+//
+// "state" holds every field of the game state under its own name: a scalar as a number, a table
+// as an array from its first index (stocks from 1, years from 1, players from 1 over all six,
+// funds from 38), a matrix as an array of rows, each an array of columns (stockData: the 40
+// stocks, each its 65 columns; holdings: the 40 stocks, each the six players; fundComponent:
+// the five slots, each the funds 38 to 40).  Numbers are written in the shortest form that reads
+// back to the same double; a single-precision figure as the exact double it converts to, so
+// every figure reads back bit for bit.
+#include "play/save/save_format.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "setup/setup.hpp"
+
+namespace bourse::play::save {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The deepest nesting a save has is 3 (the document, a matrix, its rows); a deeper document is
+// refused before it is parsed.
+constexpr int kDeepestNesting = 8;
+// The longest text a save holds (a stock name) is 20 characters.
+constexpr std::size_t kLongestText = 64;
+// Prices are capped at a billion by the price moves.  Ratings move a few points a year (sixty
+// years of play keep them within about -8 and 21); the year end makes one pass over the prices
+// for each point of the highest volatility, so a far higher one would make it endless.  Money
+// and share counts have no limit but being finite: the game itself takes any amount typed.
+constexpr double kHighestPrice = 1e9;
+constexpr double kHighestRating = 100;
+constexpr std::size_t kLongestName = 13;
+constexpr int kHighestGameYears = 60;
+constexpr double kLifeBan = 100;
+constexpr double kFundCallMarked = 0.45;
+
+// A refusal inside the reader; caught in readSave and turned into its one line.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string at(const std::string& name, long i) {
+  return name + "[" + std::to_string(i) + "]";
+}
+
+// Every field of the state, by name, for the writer and the reader alike.
+template <typename State, typename Visit>
+void visitFields(State& s, Visit&& visit) {
+  visit("playerCount", s.playerCount);
+  visit("year", s.year);
+  visit("gameYears", s.gameYears);
+  visit("redrawFlag", s.redrawFlag);
+  visit("wildness", s.wildness);
+  visit("salary", s.salary);
+  visit("computerWorkingLevel", s.computerWorkingLevel);
+  visit("stockName", s.stockName);
+  visit("volatilityWord", s.volatilityWord);
+  visit("outlookWord", s.outlookWord);
+  visit("stockData", s.stockData);
+  visit("interestRate", s.interestRate);
+  visit("marketLevel", s.marketLevel);
+  visit("fundComponent", s.fundComponent);
+  visit("fundScaledPrice", s.fundScaledPrice);
+  visit("fundFactor", s.fundFactor);
+  visit("playerName", s.playerName);
+  visit("cash", s.cash);
+  visit("netAssetValue", s.netAssetValue);
+  visit("shortCredit", s.shortCredit);
+  visit("shortPower", s.shortPower);
+  visit("debtCount", s.debtCount);
+  visit("suspension", s.suspension);
+  visit("computerLevel", s.computerLevel);
+  visit("fundCallMark", s.fundCallMark);
+  visit("shares", s.shares);
+  visit("marginDebt", s.marginDebt);
+  visit("averagePrice", s.averagePrice);
+  visit("positionShortCredit", s.positionShortCredit);
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+// Written straight as text: building the document first would cost several times as much, and
+// the game saves at every main-screen wait.
+
+void write(std::string& out, std::int16_t x) {
+  out += std::to_string(x);
+}
+void write(std::string& out, double x) {
+  // The shortest form that reads back to the same double.  A figure that is not finite, which
+  // no sound game holds, is written as null, which the reader refuses.
+  if (!std::isfinite(x)) {
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  out.append(buffer, result.ptr);
+}
+void write(std::string& out, float x) {
+  write(out, static_cast<double>(x));
+}
+void write(std::string& out, const std::string& text) {
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+template <typename T, int First, int Last>
+void write(std::string& out, const Table<T, First, Last>& table) {
+  out += '[';
+  for (long i = First; i <= Last; ++i) {
+    if (i != First) out += ',';
+    write(out, table[i]);
+  }
+  out += ']';
+}
+template <typename T, int First, int Last, int FirstColumn, int LastColumn>
+void write(std::string& out, const Matrix<T, First, Last, FirstColumn, LastColumn>& matrix) {
+  out += '[';
+  for (long i = First; i <= Last; ++i) {
+    if (i != First) out += ',';
+    out += '[';
+    for (long j = FirstColumn; j <= LastColumn; ++j) {
+      if (j != FirstColumn) out += ',';
+      write(out, matrix(i, j));
+    }
+    out += ']';
+  }
+  out += ']';
+}
+
+// --- Reading: types and lengths ---------------------------------------------------------------
+
+void fromJson(const Json& j, const std::string& name, std::int16_t& x) {
+  if (j.is_number_unsigned()) {
+    const auto value = j.get<std::uint64_t>();
+    if (value > 32767) throw Refusal(name + " is out of range");
+    x = static_cast<std::int16_t>(value);
+  } else if (j.is_number_integer()) {
+    const auto value = j.get<std::int64_t>();
+    if (value < -32768 || value > 32767) throw Refusal(name + " is out of range");
+    x = static_cast<std::int16_t>(value);
+  } else {
+    throw Refusal(name + " is not a whole number");
+  }
+}
+double realFromJson(const Json& j, const std::string& name) {
+  if (!j.is_number()) throw Refusal(name + " is not a number");
+  const auto value = j.get<double>();
+  if (!std::isfinite(value)) throw Refusal(name + " is not finite");
+  return value;
+}
+void fromJson(const Json& j, const std::string& name, double& x) {
+  x = realFromJson(j, name);
+}
+void fromJson(const Json& j, const std::string& name, float& x) {
+  x = toSingle(realFromJson(j, name));
+  if (!std::isfinite(x)) throw Refusal(name + " is out of range");
+}
+void fromJson(const Json& j, const std::string& name, std::string& x) {
+  if (!j.is_string()) throw Refusal(name + " is not a text");
+  const auto& text = j.get_ref<const std::string&>();
+  if (text.size() > kLongestText) throw Refusal(name + " is too long");
+  x = text;
+}
+const Json& arrayOf(const Json& j, const std::string& name, long length) {
+  if (!j.is_array()) throw Refusal(name + " is not a list");
+  if (static_cast<long>(j.size()) != length) {
+    throw Refusal(name + " has " + std::to_string(j.size()) + " entries, not " +
+                  std::to_string(length));
+  }
+  return j;
+}
+template <typename T, int First, int Last>
+void fromJson(const Json& j, const std::string& name, Table<T, First, Last>& table) {
+  const Json& array = arrayOf(j, name, Last - First + 1);
+  for (long i = First; i <= Last; ++i) {
+    fromJson(array[static_cast<std::size_t>(i - First)], at(name, i), table[i]);
+  }
+}
+template <typename T, int First, int Last, int FirstColumn, int LastColumn>
+void fromJson(const Json& j, const std::string& name,
+              Matrix<T, First, Last, FirstColumn, LastColumn>& matrix) {
+  const Json& rows = arrayOf(j, name, Last - First + 1);
+  for (long i = First; i <= Last; ++i) {
+    const std::string rowName = at(name, i);
+    const Json& row =
+        arrayOf(rows[static_cast<std::size_t>(i - First)], rowName, LastColumn - FirstColumn + 1);
+    for (long k = FirstColumn; k <= LastColumn; ++k) {
+      fromJson(row[static_cast<std::size_t>(k - FirstColumn)], at(rowName, k), matrix(i, k));
+    }
+  }
+}
+
+const Json& member(const Json& object, const char* name) {
+  const auto found = object.find(name);
+  if (found == object.end()) throw Refusal(std::string("no ") + name);
+  return *found;
+}
+
+// The nesting of brackets outside texts, counted before parsing so that a document nested a
+// million deep is refused without building it.
+bool nestedTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inText) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inText = false;
+      }
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kDeepestNesting) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// --- Reading: the figures ---------------------------------------------------------------------
+
+bool whole(double x) {
+  return std::floor(x) == x;
+}
+bool within(double x, double low, double high) {
+  return x >= low && x <= high;
+}
+bool plainName(const std::string& name) {
+  return name.size() <= kLongestName &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
+// The rule a player in the game breaks, or empty.
+std::string playerProblem(const GameState& s, int p) {
+  const std::string who = "player " + std::to_string(p) + "'s ";
+  if (!plainName(s.playerName[p])) return who + "name is not 13 plain characters";
+  if (!whole(s.debtCount[p]) || !within(s.debtCount[p], 0, kLastYear)) {
+    return who + "debt count is out of range";
+  }
+  if (!whole(s.suspension[p]) || !within(s.suspension[p], 0, kLifeBan)) {
+    return who + "suspension is out of range";
+  }
+  if (s.fundCallMark[p] != 0 && s.fundCallMark[p] != kFundCallMarked) {
+    return who + "fund call mark is out of range";
+  }
+  if (s.computerLevel[p] != 0) {
+    if (p != s.playerCount) return who + "computer level: not the last player";
+    if (!setup::isComputerName(s.playerName[p])) return who + "name is not a computer's";
+  }
+  double creditSum = 0;
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    const double shares = s.shares(stock, p);
+    if (!whole(shares)) {
+      return who + "shares of stock " + std::to_string(stock) + " are not whole";
+    }
+    if (shares == 0 && s.marginDebt(stock, p) != 0) {
+      return who + "margin debt on stock " + std::to_string(stock) + " without shares";
+    }
+    creditSum += s.positionShortCredit(stock, p);
+  }
+  // The same precision the game's own books are checked to.
+  const double credit = s.shortCredit[p];
+  if (std::fabs(credit - creditSum) > 1e-6 * std::max(1.0, std::fabs(credit))) {
+    return who + "short credit is not its positions' sum";
+  }
+  return "";
+}
+
+// A player number beyond the game holds nothing.
+bool emptyPlayer(const GameState& s, int p) {
+  if (!s.playerName[p].empty()) return false;
+  for (double figure : {s.cash[p], s.netAssetValue[p], s.shortCredit[p], s.shortPower[p],
+                        s.debtCount[p], s.suspension[p], s.computerLevel[p], s.fundCallMark[p]}) {
+    if (figure != 0) return false;
+  }
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    if (s.shares(stock, p) != 0 || s.marginDebt(stock, p) != 0 || s.averagePrice(stock, p) != 0 ||
+        s.positionShortCredit(stock, p) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string writeSave(const GameState& state, std::uint32_t randomState) {
+  std::string out;
+  out.reserve(32 * 1024);
+  out += "{\"format\":";
+  write(out, std::string(kFormatName));
+  out += ",\"version\":" + std::to_string(kFormatVersion);
+  out += ",\"random\":" + std::to_string(randomState & 0xFFFFFFu);
+  out += ",\"state\":{";
+  bool first = true;
+  visitFields(state, [&](const char* name, const auto& field) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += name;
+    out += "\":";
+    write(out, field);
+  });
+  out += "}}\n";
+  return out;
+}
+
+std::string stateProblem(const GameState& s) {
+  if (!within(s.playerCount, 1, kMaxPlayers)) return "the player count is out of range";
+  if (!within(s.gameYears, 0, kHighestGameYears)) return "the years of play are out of range";
+  // The main screen shows at most the year after the last one of play (year 1 of a game set to
+  // 0 years), and never year 61, whose year end would need a 62nd.
+  if (!within(s.year, 1, std::min(s.gameYears + 1, kHighestGameYears))) {
+    return "the year is out of range";
+  }
+  if (s.redrawFlag != 0 && s.redrawFlag != 9) return "the redraw flag is out of range";
+  if (s.computerWorkingLevel != 0) return "the computer's turn is under way";
+  if (!(s.wildness >= 1)) return "the wildness is out of range";
+  // The set-up's own test of a salary, and its largest.
+  if (!(toSingle(s.salary) > -0.000001f && s.salary <= 10000)) return "the salary is out of range";
+
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    const std::string which = "stock " + std::to_string(stock) + "'s ";
+    const double price = s.price(stock);
+    if (!whole(price) || !within(price, 0, kHighestPrice)) return which + "price is out of range";
+    if (!within(s.volatility(stock), 0, kHighestRating))
+      return which + "volatility is out of range";
+    if (!within(s.outlook(stock), -kHighestRating, kHighestRating)) {
+      return which + "outlook is out of range";
+    }
+    for (int year = 1; year <= kLastYear; ++year) {
+      if (!within(s.priceHistory(stock, year), 0, kHighestPrice)) {
+        return which + "price history is out of range";
+      }
+    }
+  }
+  for (int year = 1; year <= s.year; ++year) {
+    // Every year's rate is drawn from 5% to 20%.
+    if (!within(s.interestRate[year], 5, 20)) return "an interest rate is out of range";
+  }
+  for (int fund = kFirstFund; fund <= kLastFund; ++fund) {
+    for (int slot = 1; slot <= kFundSlots; ++slot) {
+      if (!within(s.fundComponent(slot, fund), 1, kCompanyCount)) {
+        return "a fund's company is out of range";
+      }
+    }
+  }
+  for (int p = 1; p <= s.playerCount; ++p) {
+    std::string problem = playerProblem(s, p);
+    if (!problem.empty()) return problem;
+  }
+  for (int p = s.playerCount + 1; p <= kMaxPlayers; ++p) {
+    if (!emptyPlayer(s, p)) return "player " + std::to_string(p) + " is not in the game";
+  }
+  return "";
+}
+
+ReadOutcome readSave(std::string_view text) {
+  ReadOutcome outcome;
+  if (text.size() > kSizeLimit) {
+    outcome.problem = "the file is too large";
+    return outcome;
+  }
+  if (nestedTooDeep(text)) {
+    outcome.problem = "not a saved game (nested too deep)";
+    return outcome;
+  }
+  const Json document = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (document.is_discarded()) {
+    outcome.problem = "not a saved game (not JSON)";
+    return outcome;
+  }
+  try {
+    if (!document.is_object()) throw Refusal("not a saved game");
+    const Json& format = member(document, "format");
+    if (!format.is_string() || format.get_ref<const std::string&>() != kFormatName) {
+      throw Refusal("not a saved game of Bourse");
+    }
+    const Json& version = member(document, "version");
+    if (!version.is_number_integer() || version.get<std::int64_t>() != kFormatVersion) {
+      throw Refusal("saved by another version of Bourse");
+    }
+
+    const Json& random = member(document, "random");
+    if (!random.is_number_unsigned() || random.get<std::uint64_t>() > 0xFFFFFFu) {
+      throw Refusal("the random state is out of range");
+    }
+
+    const Json& fields = member(document, "state");
+    if (!fields.is_object()) throw Refusal("state is not an object");
+    if (document.size() != 4) throw Refusal("unknown entries in the save");
+    auto game = std::make_optional<SavedGame>();
+    game->randomState = static_cast<std::uint32_t>(random.get<std::uint64_t>());
+    std::size_t count = 0;
+    visitFields(game->state, [&](const char* name, auto& field) {
+      fromJson(member(fields, name), name, field);
+      ++count;
+    });
+    if (fields.size() != count) throw Refusal("unknown entries in the state");
+
+    // The names and rating words are this version's own.
+    GameState builtIn;
+    setup::loadStockTable(builtIn);
+    for (int stock = 1; stock <= kStockCount; ++stock) {
+      if (game->state.stockName[stock] != builtIn.stockName[stock]) {
+        throw Refusal("the stock names are not this version's");
+      }
+    }
+    for (int i = 1; i <= 9; ++i) {
+      if (game->state.volatilityWord[i] != builtIn.volatilityWord[i]) {
+        throw Refusal("the rating words are not this version's");
+      }
+    }
+    for (int i = 1; i <= 10; ++i) {
+      if (game->state.outlookWord[i] != builtIn.outlookWord[i]) {
+        throw Refusal("the rating words are not this version's");
+      }
+    }
+
+    std::string problem = stateProblem(game->state);
+    if (!problem.empty()) throw Refusal(problem);
+    outcome.game = std::move(game);
+  } catch (const Refusal& refusal) {
+    outcome.problem = refusal.what();
+  } catch (const nlohmann::json::exception&) {
+    outcome.problem = "not a saved game (wrong types)";
+  }
+  return outcome;
+}
+
+}  // namespace bourse::play::save

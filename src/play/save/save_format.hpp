@@ -1,0 +1,43 @@
+// The saved game's file: one JSON document holding the whole game state, the random source's
+// state and the format's name and version.  Reading it trusts nothing: a file that was cut
+// short, edited by hand, written by another version or made to do harm is refused with one
+// short line that says why, and never reaches the game.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "state/game_state.hpp"
+
+namespace bourse::play::save {
+
+inline constexpr std::string_view kFormatName = "bourse saved game";
+inline constexpr int kFormatVersion = 1;
+// A save is about 100 kB; anything over this is refused before it is read.
+inline constexpr std::size_t kSizeLimit = 4 * 1024 * 1024;
+
+// Everything the main screen needs to go on exactly where the game was saved.  The function
+// keys are not part of it: they are armed as at every main screen.
+struct SavedGame {
+  GameState state;
+  std::uint32_t randomState = 0;  // the random source's 24 bits
+};
+
+// The save as one line of JSON.
+std::string writeSave(const GameState& state, std::uint32_t randomState);
+
+struct ReadOutcome {
+  std::optional<SavedGame> game;  // empty when the file was refused
+  std::string problem;            // why it was refused: one short line, plain ASCII
+};
+// Reads a save and checks every field's type, every table's length and every value's range.
+ReadOutcome readSave(std::string_view text);
+
+// The checks of the figures alone, on a state whose fields have been read: the first rule a
+// figure breaks, or empty when every figure is one a game can hold at the main screen.
+std::string stateProblem(const GameState& state);
+
+}  // namespace bourse::play::save

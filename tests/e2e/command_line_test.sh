@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The program's command line, without a terminal: --help and --version print on standard output
+# and end with status 0 (standard input and output are not a terminal here, and need not be);
+# any other argument prints the usage on standard error and ends with status 2.
+# Called with the build folder.
+source "$(dirname "$0")/lib.sh"
+plain_start command_line bourse "$@"
+game="$build/bourse"
+# Nothing here may look at or make the player's own save folder.
+export XDG_STATE_HOME="$work/state"
+
+"$game" --help </dev/null >"$work/out" 2>"$work/err"
+[ $? = 0 ] || fail "--help: status $?"
+[ -s "$work/err" ] && fail "--help wrote on standard error: $(cat "$work/err")"
+grep -q '^usage: bourse \[--new | --help | --version\]' "$work/out" || fail "--help: no usage line"
+grep -q 'F8 quit' "$work/out" || fail "--help does not name the keys"
+grep -qF "$work/state/bourse/game.json" "$work/out" || fail "--help does not say where games are saved"
+
+"$game" --version </dev/null >"$work/out" 2>"$work/err"
+[ $? = 0 ] || fail "--version: status $?"
+[ "$(cat "$work/out")" = "bourse 1.0.0" ] || fail "--version printed: $(cat "$work/out")"
+
+for wrong in -h --nwe extra "--new --new" --help=1; do
+  # shellcheck disable=SC2086
+  "$game" $wrong </dev/null >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" = 2 ] || fail "'$wrong': status $status, not 2"
+  [ -s "$work/out" ] && fail "'$wrong' wrote on standard output"
+  grep -q '^usage: bourse' "$work/err" || fail "'$wrong': no usage on standard error"
+done
+[ -e "$work/state" ] && fail "the command line made the save folder"
+echo "command line: ok"

@@ -1,0 +1,56 @@
+#include "play/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bourse {
+namespace {
+
+using play::CommandLine;
+
+struct Arguments {
+  std::vector<std::string> arguments;
+  CommandLine::Action action;
+  bool newGame;
+};
+
+class ReadCommandLine : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(ReadCommandLine, GivesTheActionAndTheNewGameFlag) {
+  const CommandLine command = play::readCommandLine(GetParam().arguments);
+  EXPECT_EQ(command.action, GetParam().action);
+  EXPECT_EQ(command.newGame, GetParam().newGame);
+}
+
+using Action = CommandLine::Action;
+INSTANTIATE_TEST_SUITE_P(CommandLine, ReadCommandLine,
+                         ::testing::Values(Arguments{{}, Action::Play, false},
+                                           Arguments{{"--new"}, Action::Play, true},
+                                           Arguments{{"--help"}, Action::Help, false},
+                                           Arguments{{"--version"}, Action::Version, false},
+                                           Arguments{{"-h"}, Action::Wrong, false},
+                                           Arguments{{"--New"}, Action::Wrong, false},
+                                           Arguments{{"new"}, Action::Wrong, false},
+                                           Arguments{{""}, Action::Wrong, false},
+                                           Arguments{{"--new", "--new"}, Action::Wrong, false},
+                                           Arguments{{"--help", "--version"}, Action::Wrong, false},
+                                           Arguments{{"--new", "x"}, Action::Wrong, false}));
+
+TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
+  const std::string usage = play::usageText("/home/ann/.local/state/bourse");
+  for (const char* part : {"--new", "--help", "--version", "F1", "F5 next year", "F8 quit",
+                           "$XDG_STATE_HOME/bourse/game.json", "~/.local/state/bourse/game.json",
+                           "/home/ann/.local/state/bourse/game.json"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);
+}
+
+TEST(CommandLine, TheVersionIsTheProjectsOwn) {
+  EXPECT_EQ(play::versionText(), "bourse 1.0.0");
+}
+
+}  // namespace
+}  // namespace bourse

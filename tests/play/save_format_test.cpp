@@ -1,0 +1,319 @@
+// The saved game's file: what is written reads back exactly, and nothing else gets through.
+#include "play/save/save_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "play/save_fixture.hpp"
+#include "support/invariants.hpp"
+#include "support/state_json.hpp"
+
+namespace bourse {
+namespace {
+
+using play::save::readSave;
+using play::save::writeSave;
+using Json = nlohmann::ordered_json;
+
+// A game a few years in, with a purchase on the books, and its save.
+const play::save::SavedGame& sample() {
+  static const play::save::SavedGame game = test::playedGame(3);
+  return game;
+}
+const std::string& sampleText() {
+  static const std::string text = test::saveOf(sample());
+  return text;
+}
+
+// A refused file says why in one short line of plain characters.
+void expectClearRefusal(const play::save::ReadOutcome& outcome, const std::string& what) {
+  EXPECT_FALSE(outcome.game) << what;
+  EXPECT_FALSE(outcome.problem.empty()) << what;
+  EXPECT_LE(outcome.problem.size(), 60u) << what << ": " << outcome.problem;
+  for (char c : outcome.problem) EXPECT_TRUE(c >= 32 && c <= 126) << what;
+}
+
+// An accepted file holds a sound game.
+void expectSoundGame(const play::save::ReadOutcome& outcome, const std::string& what) {
+  ASSERT_TRUE(outcome.game) << what;
+  EXPECT_EQ(test::stateFaults(outcome.game->state), std::vector<std::string>{}) << what;
+  EXPECT_LE(outcome.game->randomState, 0xFFFFFFu) << what;
+}
+
+TEST(SaveFormat, TheSampleIsAGameInProgress) {
+  EXPECT_EQ(sample().state.year, 4);
+  EXPECT_EQ(sample().state.playerCount, 3);
+  EXPECT_EQ(play::save::stateProblem(sample().state), "");
+}
+
+TEST(SaveFormat, WhatIsWrittenReadsBackFieldForFieldAndTheRandomStateToo) {
+  const auto outcome = readSave(sampleText());
+  ASSERT_TRUE(outcome.game) << outcome.problem;
+  EXPECT_EQ(test::stateToJson(outcome.game->state), test::stateToJson(sample().state));
+  EXPECT_EQ(outcome.game->randomState, sample().randomState);
+  // Written again, it is the same file.
+  EXPECT_EQ(writeSave(outcome.game->state, outcome.game->randomState), sampleText());
+}
+
+TEST(SaveFormat, TheFileNamesItsFormatAndVersion) {
+  const Json document = Json::parse(sampleText());
+  EXPECT_EQ(document["format"], "bourse saved game");
+  EXPECT_EQ(document["version"], 1);
+  EXPECT_EQ(document["random"], sample().randomState);
+  EXPECT_EQ(document["state"]["playerName"][0], "Ann");
+  EXPECT_EQ(document["state"]["stockData"].size(), 40u);
+  EXPECT_EQ(document["state"]["stockData"][0].size(), 65u);
+}
+
+// --- Refusals: one case per rule ----------------------------------------------------------
+
+struct Mutation {
+  const char* what;
+  std::function<void(Json&)> change;
+};
+
+Json& field(Json& d, const char* name) {
+  return d["state"][name];
+}
+
+const std::vector<Mutation>& mutations() {
+  static const std::vector<Mutation> cases = {
+      {"another format", [](Json& d) { d["format"] = "some other game"; }},
+      {"another version", [](Json& d) { d["version"] = 2; }},
+      {"the version as a text", [](Json& d) { d["version"] = "1"; }},
+      {"no random state", [](Json& d) { d.erase("random"); }},
+      {"a negative random state", [](Json& d) { d["random"] = -1; }},
+      {"a random state over 24 bits", [](Json& d) { d["random"] = 1 << 24; }},
+      {"an unknown entry", [](Json& d) { d["extra"] = 1; }},
+      {"an unknown state field", [](Json& d) { field(d, "bonus") = 1; }},
+      {"the state as a list", [](Json& d) { d["state"] = Json::array(); }},
+      {"no players", [](Json& d) { field(d, "playerCount") = 0; }},
+      {"seven players", [](Json& d) { field(d, "playerCount") = 7; }},
+      {"a player count of 2.5", [](Json& d) { field(d, "playerCount") = 2.5; }},
+      {"a player count beyond 16 bits", [](Json& d) { field(d, "playerCount") = 70000; }},
+      {"year 0", [](Json& d) { field(d, "year") = 0; }},
+      {"year 62", [](Json& d) { field(d, "year") = 62; }},
+      {"a year two past the years of play", [](Json& d) { field(d, "year") = 12; }},
+      {"year 61",
+       [](Json& d) {
+         field(d, "gameYears") = 60;
+         field(d, "year") = 61;
+       }},
+      {"61 years of play", [](Json& d) { field(d, "gameYears") = 61; }},
+      {"negative years of play", [](Json& d) { field(d, "gameYears") = -1; }},
+      {"the redraw flag naming a player", [](Json& d) { field(d, "redrawFlag") = 2; }},
+      {"the computer's turn under way", [](Json& d) { field(d, "computerWorkingLevel") = 3; }},
+      {"a wildness below 1", [](Json& d) { field(d, "wildness") = 0.5; }},
+      {"a wildness as a text", [](Json& d) { field(d, "wildness") = "NaN"; }},
+      {"a negative salary", [](Json& d) { field(d, "salary") = -1; }},
+      {"a salary over $10,000", [](Json& d) { field(d, "salary") = 10001; }},
+      {"another stock name", [](Json& d) { field(d, "stockName")[3] = "Ponzi & Sons"; }},
+      {"another rating word", [](Json& d) { field(d, "outlookWord")[0] = "Splendid"; }},
+      {"a stock name too long", [](Json& d) { field(d, "stockName")[0] = std::string(70, 'x'); }},
+      {"a negative price", [](Json& d) { field(d, "stockData")[4][0] = -1.0; }},
+      {"a price that is not whole", [](Json& d) { field(d, "stockData")[4][0] = 2.5; }},
+      {"a price over a billion", [](Json& d) { field(d, "stockData")[4][0] = 2e9; }},
+      {"a price beyond single precision", [](Json& d) { field(d, "stockData")[4][0] = 1e39; }},
+      {"a negative volatility", [](Json& d) { field(d, "stockData")[4][2] = -1.0; }},
+      {"a volatility of 101", [](Json& d) { field(d, "stockData")[4][2] = 101.0; }},
+      {"an outlook of a million", [](Json& d) { field(d, "stockData")[4][3] = 1e6; }},
+      {"a negative price in the history", [](Json& d) { field(d, "stockData")[4][6] = -3.0; }},
+      {"a stock row too short", [](Json& d) { field(d, "stockData")[4].erase(64); }},
+      {"an interest rate of 4%", [](Json& d) { field(d, "interestRate")[1] = 4; }},
+      {"an interest rate of 21%", [](Json& d) { field(d, "interestRate")[0] = 21; }},
+      {"a fund of company 0", [](Json& d) { field(d, "fundComponent")[0][0] = 0; }},
+      {"a fund holding a fund", [](Json& d) { field(d, "fundComponent")[4][2] = 38; }},
+      {"a name of 14 characters", [](Json& d) { field(d, "playerName")[0] = "Annabel Smiths"; }},
+      {"a name with a control character", [](Json& d) { field(d, "playerName")[1] = "B\x1b[2Jb"; }},
+      {"a name with a byte above 126", [](Json& d) { field(d, "playerName")[1] = "Bj\xc3\xb6rn"; }},
+      {"a name as a number", [](Json& d) { field(d, "playerName")[1] = 7; }},
+      {"a debt count of 1.5", [](Json& d) { field(d, "debtCount")[0] = 1.5; }},
+      {"a negative debt count", [](Json& d) { field(d, "debtCount")[0] = -1; }},
+      {"a suspension of 101 years", [](Json& d) { field(d, "suspension")[1] = 101; }},
+      {"half a year's suspension", [](Json& d) { field(d, "suspension")[1] = 0.5; }},
+      {"a computer level for a first player", [](Json& d) { field(d, "computerLevel")[0] = 2; }},
+      {"the computer with a human name", [](Json& d) { field(d, "playerName")[2] = "Carl"; }},
+      {"a fund call mark of 0.3", [](Json& d) { field(d, "fundCallMark")[0] = 0.3; }},
+      {"a share count of 10.5", [](Json& d) { field(d, "shares")[0][0] = 10.5; }},
+      {"margin debt without shares", [](Json& d) { field(d, "marginDebt")[5][1] = 100.0; }},
+      {"short credit not the positions' sum", [](Json& d) { field(d, "shortCredit")[1] = 50.0; }},
+      {"a player beyond the count with cash", [](Json& d) { field(d, "cash")[4] = 5.0; }},
+      {"a player beyond the count with a name", [](Json& d) { field(d, "playerName")[5] = "X"; }},
+      {"seven players' cash", [](Json& d) { field(d, "cash").push_back(0.0); }},
+      {"five players' names", [](Json& d) { field(d, "playerName").erase(5); }},
+      {"a holding row of seven players", [](Json& d) { field(d, "shares")[3].push_back(0.0); }},
+      {"holdings of 41 stocks",
+       [](Json& d) { field(d, "shares").push_back(field(d, "shares")[0]); }},
+      {"a table as a number", [](Json& d) { field(d, "marketLevel") = 1000; }},
+      {"a number as a list", [](Json& d) { field(d, "year") = Json::array({4}); }},
+      {"a number as null", [](Json& d) { field(d, "salary") = nullptr; }},
+      {"a number as true", [](Json& d) { field(d, "year") = true; }},
+  };
+  return cases;
+}
+
+class Refused : public ::testing::TestWithParam<Mutation> {};
+
+TEST_P(Refused, AndSaysWhy) {
+  Json document = Json::parse(sampleText());
+  GetParam().change(document);
+  expectClearRefusal(readSave(document.dump()), GetParam().what);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFormat, Refused, ::testing::ValuesIn(mutations()));
+
+// Each case above breaks only its own rule: the sample itself is accepted.
+TEST(SaveFormat, TheUnchangedSampleIsAccepted) {
+  expectSoundGame(readSave(Json::parse(sampleText()).dump()), "the sample");
+}
+
+TEST(SaveFormat, EveryFieldMissingOrOfTheWrongTypeIsRefused) {
+  const Json original = Json::parse(sampleText());
+  for (const auto& [name, value] : original["state"].items()) {
+    Json missing = original;
+    missing["state"].erase(name);
+    const auto outcome = readSave(missing.dump());
+    expectClearRefusal(outcome, "without " + name);
+    EXPECT_EQ(outcome.problem, "no " + name);
+
+    for (const Json& wrong : {Json("text"), Json::object(), Json(nullptr), Json(-1e300)}) {
+      Json changed = original;
+      changed["state"][name] = wrong;
+      expectClearRefusal(readSave(changed.dump()), name + " as " + wrong.dump());
+    }
+    if (value.is_array()) {
+      Json longer = original;
+      longer["state"][name].push_back(value[0]);
+      expectClearRefusal(readSave(longer.dump()), name + " one longer");
+      Json shorter = original;
+      shorter["state"][name].erase(shorter["state"][name].size() - 1);
+      expectClearRefusal(readSave(shorter.dump()), name + " one shorter");
+      Json wrongElement = original;
+      wrongElement["state"][name][0] = Json::array({Json::array()});
+      expectClearRefusal(readSave(wrongElement.dump()), name + " with a nested element");
+    }
+  }
+}
+
+TEST(SaveFormat, TheLastPlayerMayBeAComputerOfAnyLevelTheSetUpTakes) {
+  // The set-up takes the level as typed; a game with such a level saves and reads back.
+  for (double level : {0.0, -5.0, 2.5, 9.0, 1e300}) {
+    Json document = Json::parse(sampleText());
+    field(document, "computerLevel")[2] = level;
+    const auto outcome = readSave(document.dump());
+    ASSERT_TRUE(outcome.game) << level << ": " << outcome.problem;
+    EXPECT_EQ(outcome.game->state.computerLevel[3], level);
+  }
+}
+
+// --- Damaged and hostile files --------------------------------------------------------------
+
+TEST(SaveFormatFuzz, EveryTruncationIsRefusedOrTheWholeGame) {
+  const std::string& text = sampleText();
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    const auto outcome = readSave(std::string_view(text).substr(0, length));
+    if (outcome.game) {
+      // Only the line end may go: the document is whole without it.
+      EXPECT_EQ(length, text.size() - 1);
+      EXPECT_EQ(test::stateToJson(outcome.game->state), test::stateToJson(sample().state));
+    } else {
+      EXPECT_FALSE(outcome.problem.empty()) << length;
+    }
+  }
+}
+
+TEST(SaveFormatFuzz, RandomByteChangesGiveARefusalOrASoundGame) {
+  std::mt19937 random(20261224);
+  const std::string& text = sampleText();
+  int accepted = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string damaged = text;
+    const int changes = 1 + trial % 4;
+    for (int i = 0; i < changes; ++i) {
+      const std::size_t at = random() % damaged.size();
+      damaged[at] = static_cast<char>(random() % 256);
+    }
+    const auto outcome = readSave(damaged);
+    if (outcome.game) {
+      ++accepted;
+      expectSoundGame(outcome, "trial " + std::to_string(trial));
+      EXPECT_EQ(play::save::stateProblem(outcome.game->state), "");
+    } else {
+      expectClearRefusal(outcome, "trial " + std::to_string(trial));
+    }
+  }
+  // Some changes land in figures and leave a game that is still sound; most break the file.
+  EXPECT_GT(accepted, 0);
+  EXPECT_LT(accepted, 3000);
+}
+
+TEST(SaveFormatFuzz, HugeNumbersAreRefused) {
+  // Beyond a double, for every field; beyond the field's range, for a year and a salary (money
+  // has no limit but being finite: the game takes any amount typed).
+  const std::vector<std::pair<const char*, std::vector<const char*>>> cases = {
+      {"1e400", {"year", "cash", "salary", "wildness"}},
+      {"-1e400", {"year", "cash", "salary", "wildness"}},
+      {"1e308", {"year", "salary"}},
+      {"123456789012345678901234567890", {"year", "salary"}},
+      {"-9223372036854775809", {"year", "salary"}},
+      {"18446744073709551616", {"year", "salary"}},
+  };
+  for (const auto& [number, names] : cases) {
+    for (const char* name : names) {
+      std::string text = sampleText();
+      const std::string key = std::string("\"") + name + "\":";
+      const std::size_t at = text.find(key) + key.size();
+      const std::size_t end = text.find_first_of(",]", at);
+      if (std::string(name) == "cash") {
+        text.replace(at + 1, text.find(',', at) - at - 1, number);
+      } else {
+        text.replace(at, end - at, number);
+      }
+      expectClearRefusal(readSave(text), std::string(name) + " = " + number);
+    }
+  }
+}
+
+TEST(SaveFormatFuzz, DeepNestingIsRefusedWithoutBuildingIt) {
+  const std::string arrays(1'000'000, '[');
+  expectClearRefusal(readSave(arrays), "a million brackets");
+  std::string objects;
+  for (int i = 0; i < 100'000; ++i) objects += "{\"a\":";
+  expectClearRefusal(readSave(objects), "a hundred thousand objects");
+  // A nested list where a figure belongs.
+  std::string text = sampleText();
+  const std::string key = "\"year\":";
+  const std::size_t at = text.find(key) + key.size();
+  text.replace(at, 1, std::string(50, '[') + "4" + std::string(50, ']'));
+  expectClearRefusal(readSave(text), "a deep list for the year");
+}
+
+TEST(SaveFormatFuzz, AHundredMegabytesAreRefusedBySizeBeforeParsing) {
+  // Valid JSON all through, so only the size check can refuse it quickly.
+  std::string huge = "[" + std::string(100 * 1024 * 1024, ' ') + "]";
+  const auto start = std::chrono::steady_clock::now();
+  const auto outcome = readSave(huge);
+  const auto took = std::chrono::steady_clock::now() - start;
+  expectClearRefusal(outcome, "100 MB");
+  EXPECT_EQ(outcome.problem, "the file is too large");
+  // Parsing it would take seconds; the size is known at once.
+  EXPECT_LT(took, std::chrono::milliseconds(100));
+}
+
+TEST(SaveFormatFuzz, OtherDocumentsAreRefused) {
+  for (const std::string& text : std::vector<std::string>{
+           "", "null", "42", "\"bourse saved game\"", "[]", "{}", "{\"format\":1}",
+           "\xef\xbb\xbf{}", "{\"format\":\"bourse saved game\",\"version\":1}",
+           std::string("\0\1\2", 3), "{\"format\":\"bourse saved game\"", "}{"}) {
+    expectClearRefusal(readSave(text), text);
+  }
+}
+
+}  // namespace
+}  // namespace bourse

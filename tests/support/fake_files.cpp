@@ -1,0 +1,162 @@
+#include "support/fake_files.hpp"
+
+#include <cerrno>
+
+namespace bourse::test {
+
+using play::save::FileContents;
+using play::save::FileError;
+
+FakeFiles::~FakeFiles() {
+  for (const std::string& path : held_) locks_.erase(path);
+}
+
+void FakeFiles::put(const std::string& path, const std::string& bytes) {
+  auto node = std::make_shared<Node>();
+  node->data = bytes;
+  node->synced = bytes;
+  names_[path] = node;
+  durable_[path] = node;
+}
+
+void FakeFiles::putFolder(const std::string& path) {
+  auto node = std::make_shared<Node>();
+  node->kind = Node::Kind::Folder;
+  names_[path] = node;
+  durable_[path] = node;
+}
+
+void FakeFiles::putLink(const std::string& path) {
+  auto node = std::make_shared<Node>();
+  node->kind = Node::Kind::Link;
+  names_[path] = node;
+  durable_[path] = node;
+}
+
+std::optional<std::string> FakeFiles::contents(const std::string& path) const {
+  const auto found = names_.find(path);
+  if (found == names_.end()) return std::nullopt;
+  return found->second->data;
+}
+
+std::set<std::string> FakeFiles::names() const {
+  std::set<std::string> all;
+  for (const auto& [name, node] : names_) all.insert(name);
+  return all;
+}
+
+std::map<std::string, std::string> FakeFiles::afterCrash() const {
+  std::map<std::string, std::string> disk;
+  for (const auto& [name, node] : durable_) disk[name] = node->synced;
+  return disk;
+}
+
+bool FakeFiles::failsNow() {
+  ++operations;
+  if (crashAt != 0 && operations >= crashAt) throw Crash{};
+  return operations == failAt;
+}
+
+FileError FakeFiles::makeFolders(const std::string&) {
+  return makeFoldersFails;
+}
+
+FileContents FakeFiles::readFile(const std::string& path, std::size_t limit) {
+  FileContents read;
+  const auto found = names_.find(path);
+  if (found == names_.end()) {
+    read.kind = FileContents::Kind::Missing;
+  } else if (found->second->kind == Node::Kind::Folder) {
+    read.kind = FileContents::Kind::NotAFile;
+  } else if (found->second->kind == Node::Kind::Link) {
+    read.kind = FileContents::Kind::SymbolicLink;
+  } else if (found->second->data.size() > limit) {
+    read.kind = FileContents::Kind::TooLarge;
+    read.size = found->second->data.size();
+  } else {
+    read.kind = FileContents::Kind::Read;
+    read.bytes = found->second->data;
+  }
+  return read;
+}
+
+bool FakeFiles::exists(const std::string& path) {
+  return names_.count(path) != 0;
+}
+
+FileError FakeFiles::create(const std::string& path, int& handle) {
+  if (failsNow()) return failWith;
+  if (createFails != 0) return createFails;
+  if (names_.count(path) != 0) return EEXIST;
+  auto node = std::make_shared<Node>();
+  names_[path] = node;
+  handle = nextHandle_++;
+  handles_[handle] = node;
+  return 0;
+}
+
+FileError FakeFiles::write(int handle, std::string_view bytes) {
+  if (handles_.count(handle) == 0) return EBADF;
+  // A failed write may have written part of the bytes.
+  if (failsNow()) {
+    handles_[handle]->data.append(bytes.substr(0, bytes.size() / 2));
+    return failWith;
+  }
+  handles_[handle]->data.append(bytes);
+  return 0;
+}
+
+FileError FakeFiles::sync(int handle) {
+  if (handles_.count(handle) == 0) return EBADF;
+  if (failsNow()) return failWith;
+  handles_[handle]->synced = handles_[handle]->data;
+  return 0;
+}
+
+FileError FakeFiles::close(int handle) {
+  if (handles_.count(handle) == 0) return EBADF;
+  const bool fails = failsNow();
+  handles_.erase(handle);
+  return fails ? failWith : 0;
+}
+
+FileError FakeFiles::rename(const std::string& from, const std::string& to) {
+  if (failsNow()) return failWith;
+  const auto found = names_.find(from);
+  if (found == names_.end()) return ENOENT;
+  auto node = found->second;
+  names_.erase(found);
+  names_[to] = node;
+  return 0;
+}
+
+FileError FakeFiles::link(const std::string& from, const std::string& to) {
+  if (failsNow()) return failWith;
+  const auto found = names_.find(from);
+  if (found == names_.end()) return ENOENT;
+  if (names_.count(to) != 0) return EEXIST;
+  names_[to] = found->second;
+  return 0;
+}
+
+FileError FakeFiles::remove(const std::string& path) {
+  if (failsNow()) return failWith;
+  return names_.erase(path) != 0 ? 0 : ENOENT;
+}
+
+FileError FakeFiles::syncFolder(const std::string&) {
+  if (failsNow()) return failWith;
+  durable_ = names_;
+  return 0;
+}
+
+FileError FakeFiles::lock(const std::string& path) {
+  // One FakeFiles stands for one program, whose games one after the other take the lock again.
+  if (held_.count(path) != 0) return 0;
+  if (locks_.count(path) != 0) return EWOULDBLOCK;
+  locks_.insert(path);
+  held_.insert(path);
+  return 0;
+}
+
+}  // namespace bourse::test

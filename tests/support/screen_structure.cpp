@@ -1,0 +1,101 @@
+#include "support/screen_structure.hpp"
+
+#include <string>
+
+#include "screen/screen.hpp"
+
+namespace bourse::test {
+namespace {
+
+bool isBoxCharacter(std::uint8_t c) {
+  return c == static_cast<std::uint8_t>(kBoxTopLeft) ||
+         c == static_cast<std::uint8_t>(kBoxTopRight) ||
+         c == static_cast<std::uint8_t>(kBoxBottomLeft) ||
+         c == static_cast<std::uint8_t>(kBoxBottomRight) ||
+         c == static_cast<std::uint8_t>(kBoxHorizontal) ||
+         c == static_cast<std::uint8_t>(kBoxVertical);
+}
+
+// A column that holds box characters on most rows of the panels carries a frame's side.
+bool columnCarriesFrame(const ScreenGrid& grid, int column) {
+  int count = 0;
+  for (int row = 1; row <= 41; ++row) count += isBoxCharacter(grid.at(row, column).character);
+  return count >= 20;
+}
+
+std::string where(int row, int column) {
+  return "row " + std::to_string(row) + ", column " + std::to_string(column);
+}
+
+void checkCell(const ScreenGrid& grid, int row, int column, char wanted, const char* frame,
+               std::vector<std::string>& faults) {
+  if (grid.at(row, column).character != static_cast<std::uint8_t>(wanted)) {
+    faults.push_back(std::string("the ") + frame + " is broken at " + where(row, column) + ": '" +
+                     cp437ToUtf8(grid.at(row, column).character) + "'");
+  }
+}
+
+void checkFrame(const ScreenGrid& grid, int top, int left, int bottom, int right, const char* frame,
+                std::vector<std::string>& faults) {
+  const std::size_t before = faults.size();
+  checkCell(grid, top, left, kBoxTopLeft, frame, faults);
+  checkCell(grid, top, right, kBoxTopRight, frame, faults);
+  checkCell(grid, bottom, left, kBoxBottomLeft, frame, faults);
+  checkCell(grid, bottom, right, kBoxBottomRight, frame, faults);
+  for (int column = left + 1; column < right; ++column) {
+    checkCell(grid, top, column, kBoxHorizontal, frame, faults);
+    checkCell(grid, bottom, column, kBoxHorizontal, frame, faults);
+  }
+  for (int row = top + 1; row < bottom; ++row) {
+    checkCell(grid, row, left, kBoxVertical, frame, faults);
+    checkCell(grid, row, right, kBoxVertical, frame, faults);
+  }
+  // One line says enough about one frame.
+  if (faults.size() > before + 1) faults.resize(before + 1);
+}
+
+std::string keyBarText() {
+  std::string bar = " ";
+  for (const screen::KeyLabel& key : screen::keyBar()) {
+    bar += key.label;
+    bar += ' ';
+  }
+  return bar;
+}
+
+std::string textOf(const ScreenGrid& grid, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c <= grid.columns(); ++c) {
+    text += static_cast<char>(grid.at(row, c).character);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount) {
+  std::vector<std::string> faults;
+  if (grid.columns() != 80 || grid.rows() != 43) return faults;
+  if (scrollCount > 0) {
+    faults.push_back("the whole screen has scrolled up " + std::to_string(scrollCount) +
+                     " row(s) since it was cleared");
+  }
+  // The main screen's panels: the message window (or the alert window in its place) and the
+  // assets box on the right, the key bar below them.
+  if (columnCarriesFrame(grid, 80)) {
+    checkFrame(grid, 1, 45, 24, 80, "message window", faults);
+    checkFrame(grid, 25, 45, 41, 80, "assets box", faults);
+    const std::string bar = keyBarText();
+    if (textOf(grid, 43, 1, static_cast<int>(bar.size())) != bar) {
+      faults.push_back("the key bar is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
+    }
+    if (textOf(grid, 42, 1, 80) != std::string(80, ' ')) {
+      faults.push_back("text below the panels on row 42: '" + textOf(grid, 42, 1, 80) + "'");
+    }
+    // The report and history frames over the left panel.
+    if (columnCarriesFrame(grid, 1)) checkFrame(grid, 1, 1, 41, 44, "left panel's frame", faults);
+  }
+  return faults;
+}
+
+}  // namespace bourse::test
