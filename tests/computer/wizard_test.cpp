@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "computer/computer.hpp"
 #include "turn_fixture.hpp"
 
@@ -110,30 +113,29 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall)
 }
 
 TEST(Wizard, LargeShortPowerIsNotStakedAtOnce) {
-  // Above 200,000 the budget is the short power divided by 1.75.
-  Market m;
-  m.setStock(21, 1000, 1, 12, -4);
-  m.setComputer(5, 350000);
+  // Above 200,000 the budget is the short power divided by 1.75; at 200,000 it is all of it.
+  struct Case {
+    double shortPower;
+    std::vector<std::string> sales;  // the first line of each sale's message
+  };
+  const Case cases[] = {
+      {350000, {"Boy Wonder shorted 200 ", "Boy Wonder shorted 150 "}},
+      {200000, {"Boy Wonder shorted 200 "}},
+  };
+  for (const Case& c : cases) {
+    Market m;
+    m.setStock(21, 1000, 1, 12, -4);
+    m.setComputer(5, c.shortPower);
 
-  computer::playComputerTurn(m.game);
+    computer::playComputerTurn(m.game);
 
-  ASSERT_EQ(m.terminal.shots.size(), 2u);
-  EXPECT_EQ(m.shownAt(0, 3, 48, 23), "Boy Wonder shorted 200 ");
-  EXPECT_EQ(m.shownAt(1, 3, 48, 23), "Boy Wonder shorted 150 ");
-  EXPECT_EQ(m.state.shares(21, kX), -350);
-  EXPECT_EQ(m.state.shortPower[kX], 0);
-}
-
-TEST(Wizard, AShortPowerOfExactly200000IsStakedAtOnce) {
-  Market m;
-  m.setStock(21, 1000, 1, 12, -4);
-  m.setComputer(5, 200000);
-
-  computer::playComputerTurn(m.game);
-
-  ASSERT_EQ(m.terminal.shots.size(), 1u);
-  EXPECT_EQ(m.shownAt(0, 3, 48, 23), "Boy Wonder shorted 200 ");
-  EXPECT_EQ(m.state.shares(21, kX), -200);
+    ASSERT_EQ(m.terminal.shots.size(), c.sales.size()) << c.shortPower;
+    for (std::size_t i = 0; i < c.sales.size(); ++i) {
+      EXPECT_EQ(m.shownAt(i, 3, 48, 23), c.sales[i]) << c.shortPower;
+    }
+    EXPECT_EQ(m.state.shares(21, kX), -c.shortPower / 1000) << c.shortPower;
+    EXPECT_EQ(m.state.shortPower[kX], 0) << c.shortPower;
+  }
 }
 
 TEST(Wizard, ShortSearchPassesOverAStockHeldLong) {
