@@ -19,14 +19,14 @@ game:
 	cmake --build build --target bourse bourse-docs -j $(JOBS)
 
 test:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_E2E=ON >/dev/null
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_SANITIZE=ON >/dev/null
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_SANITIZE=ON -DBOURSE_E2E=OFF >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 bench:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBOURSE_TESTS=ON -DBOURSE_BENCH=ON >/dev/null

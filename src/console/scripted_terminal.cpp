@@ -63,15 +63,19 @@ void ScriptedTerminal::pressAt(double seconds, std::string key) {
   timed_.insert(place, std::move(timed));
 }
 
-std::string ScriptedTerminal::shownScreenText() const {
+std::string gridText(const ScreenGrid& grid) {
   std::string text;
-  for (int row = 1; row <= shown_.rows(); ++row) {
-    std::string line = shown_.rowText(row);
+  for (int row = 1; row <= grid.rows(); ++row) {
+    std::string line = grid.rowText(row);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     text += line;
     text += '\n';
   }
   return text;
+}
+
+std::string ScriptedTerminal::shownScreenText() const {
+  return gridText(shown_);
 }
 
 void ScriptedTerminal::present(const ScreenGrid& grid, int, int, bool) {
@@ -88,7 +92,36 @@ void ScriptedTerminal::dropTypedAhead() {
   }
 }
 
+void ScriptedTerminal::noteEmptyPoll(WaitKind kind) {
+  const std::int64_t now = clock_.monotonicMicros();
+  if (now != stillAtMicros_) {
+    stillAtMicros_ = now;
+    stillReads_ = 0;
+  }
+  if (++stillReads_ < kStillReadLimit) return;
+  stillReads_ = 0;
+  const char* wait = kind == WaitKind::Pause ? "a pause" : "a key read";
+  std::string moment = std::to_string(static_cast<double>(now) / 1e6);
+  while (moment.back() == '0') moment.pop_back();
+  if (moment.back() == '.') moment.pop_back();
+  throw ScriptStalled("the game polls in " + std::string(wait) +
+                      " without waiting: " + std::to_string(kStillReadLimit) +
+                      " reads with no time left while the virtual clock stands still at " + moment +
+                      " s; the screen:\n" + shownScreenText());
+}
+
 std::optional<std::string> ScriptedTerminal::readKey(std::int64_t timeoutMicros, WaitKind kind) {
+  std::optional<std::string> key = nextKey(timeoutMicros, kind);
+  // A read that returns a key or lets time pass is progress.
+  if (key || timeoutMicros != 0) {
+    stillReads_ = 0;
+  } else {
+    noteEmptyPoll(kind);
+  }
+  return key;
+}
+
+std::optional<std::string> ScriptedTerminal::nextKey(std::int64_t timeoutMicros, WaitKind kind) {
   const std::int64_t now = clock_.monotonicMicros();
   // A timed key whose moment has come reaches any wait.
   if (!timed_.empty() && timed_.front().atMicros <= now) {

@@ -39,10 +39,22 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown when the game keeps polling for a key without waiting and without the virtual clock
+// moving: a wait that can never end.  Unlike running out of keys this is never a normal end of a
+// run; its message names the wait and shows the screen.
+class ScriptStalled : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Splits a key script into keys: plain characters stand for themselves, a line end is Enter, and
 // <F1>..<F12>, <Enter>, <Esc>, <Backspace>, <Up>, <Down>, <Left>, <Right> name those keys ("<"
 // alone, not starting such a name, is the character).
 std::vector<std::string> parseKeyScript(std::string_view script);
+
+// A grid as lines without trailing blanks, box characters in UTF-8: the screen in a failure
+// message.
+std::string gridText(const ScreenGrid& grid);
 
 class ScriptedTerminal : public Terminal {
  public:
@@ -83,7 +95,17 @@ class ScriptedTerminal : public Terminal {
   // moment already past can have been typed ahead: those are dropped.
   void dropTypedAhead() override;
 
+  // Empty zero-timeout reads in a row at one moment of virtual time after which the run ends
+  // with ScriptStalled.  The game polls a few times around each wait; a loop that never waits
+  // reaches this many in well under a second.
+  static constexpr int kStillReadLimit = 100'000;
+
  private:
+  std::optional<std::string> nextKey(std::int64_t timeoutMicros, WaitKind kind);
+  // Counts an empty zero-timeout read; throws ScriptStalled once too many came in a row while
+  // the clock stood still.
+  void noteEmptyPoll(WaitKind kind);
+
   struct TimedKey {
     std::int64_t atMicros;
     std::string key;
@@ -96,6 +118,8 @@ class ScriptedTerminal : public Terminal {
   ScreenGrid shown_{80, 43};
   int presents_ = 0;
   int dropped_ = 0;
+  std::int64_t stillAtMicros_ = -1;  // the moment of the last empty zero-timeout read
+  int stillReads_ = 0;               // such reads in a row at that moment
 };
 
 }  // namespace bourse

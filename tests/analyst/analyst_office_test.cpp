@@ -160,6 +160,7 @@ TEST(AnalystOffice, EachChoiceAnalysesItsStock) {
   const Case cases[] = {
       {"1\n1\n5\nxn", 0, "Stock 5"},
       {"1\n1\n41\n-1\n5\nxn", 0, "Stock 5"},  // out of range: asked again
+      {"1\n1\n40\nxn", 0, "Stock 40"},        // the last stock
       {"1\n1\n0\nxn", 1, "Stock 17"},         // stock 0: the purchase search
       {"1\n2\nxn", 1, "Stock 17"},
       {"1\n3\nxn", 1, "Stock 23"},

@@ -1,6 +1,6 @@
-// A small game for the analyst's tests, on a scripted terminal that keeps a copy of the screen
-// at every wait (each pause and each key read), so that a test can look at a speech after the
-// window has been cleared again.
+// A small game for the analyst's tests, on the recording terminal watching the console: a copy
+// of the screen at every wait (each pause and each key read), so that a test can look at a
+// speech after the window has been cleared again.
 #pragma once
 
 #include <cmath>
@@ -14,49 +14,11 @@
 #include "console/console.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
+#include "support/recording_terminal.hpp"
 
 namespace bourse::test {
 
-// The screen as the game had drawn it when it began to wait.
-struct Wait {
-  WaitKind kind;
-  std::int64_t timeoutMicros;  // -1: without limit
-  std::int64_t atMicros;       // virtual time at the start of the wait
-  ScreenGrid screen;
-
-  std::string textAt(int row, int column, int length) const {
-    std::string text;
-    for (int c = column; c < column + length && c <= screen.columns(); ++c) {
-      text += static_cast<char>(screen.at(row, c).character);
-    }
-    return text;
-  }
-  bool has(std::string_view text) const {
-    for (int r = 1; r <= screen.rows(); ++r) {
-      if (screen.rowText(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-};
-
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  RecordingTerminal(VirtualClock& clock, const Console*& console)
-      : ScriptedTerminal(clock), clock_(clock), console_(console) {}
-
-  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
-    if (console_ != nullptr) {
-      waits.push_back({kind, timeoutMicros, clock_.monotonicMicros(), console_->grid()});
-    }
-    return ScriptedTerminal::readKey(timeoutMicros, kind);
-  }
-
-  std::vector<Wait> waits;
-
- private:
-  VirtualClock& clock_;
-  const Console*& console_;
-};
+using Wait = RecordingTerminal::Wait;
 
 class Office {
  public:
@@ -65,8 +27,7 @@ class Office {
   Office();
 
   VirtualClock clock;
-  const Console* watched = nullptr;
-  RecordingTerminal terminal{clock, watched};
+  RecordingTerminal terminal{clock};
   Console console{terminal, clock};
   Game game{GameState{}, console};
   GameState& state() { return game.state; }
@@ -96,7 +57,7 @@ inline RandomSource sourceAt(std::uint32_t state) {
 }
 
 inline Office::Office() {
-  watched = &console;
+  terminal.watch(console);
   GameState& s = game.state;
   static const char* kVolatility[] = {
       "extremely stable",  "very stable",          "stable",

@@ -98,6 +98,7 @@ TEST(ComputerClosing, SellingAMarginedHoldingRepaysItsDebtAndIsAnnounced) {
   EXPECT_EQ(t.textAt(5, 48, 5), " 100 ");
   EXPECT_EQ(t.textAt(7, 48, 9), "shares of");
   EXPECT_EQ(t.textAt(9, 48, 8), "Stock 7.");
+  EXPECT_EQ(t.clock.monotonicMicros(), 2'500'000);  // the announcement stands 2.5 seconds
 }
 
 TEST(ComputerClosing, BuyingBackAShortReleasesItsCreditAndIsAnnounced) {
@@ -118,6 +119,7 @@ TEST(ComputerClosing, BuyingBackAShortReleasesItsCreditAndIsAnnounced) {
   EXPECT_EQ(t.textAt(5, 48, 4), " 50 ");
   EXPECT_EQ(t.textAt(7, 48, 14), "shares back of");
   EXPECT_EQ(t.textAt(9, 48, 8), "Stock 9.");
+  EXPECT_EQ(t.clock.monotonicMicros(), 2'500'000);  // one announcement, 2.5 seconds
 }
 
 TEST(ComputerClosing, InDebtItSellsLongHoldingsUntilTheCashIsBackAboveZero) {
@@ -133,6 +135,17 @@ TEST(ComputerClosing, InDebtItSellsLongHoldingsUntilTheCashIsBackAboveZero) {
   EXPECT_EQ(s.shares(2, kComputer), 10);
   EXPECT_EQ(s.shares(3, kComputer), -10);
   EXPECT_EQ(s.cash[kComputer], 400);
+}
+
+TEST(ComputerClosing, CashOfExactlyZeroIsNoDebt) {
+  TestGame t;
+  setUpComputer(t, 1);
+  GameState& s = t.state();
+  holdLong(s, 1, 10, 50, 50);
+  s.cash[kComputer] = 0;
+  computer::computerClosePositions(t.game);
+  EXPECT_EQ(s.shares(1, kComputer), 10);
+  EXPECT_EQ(s.cash[kComputer], 0);
 }
 
 TEST(ComputerClosing, DeepInDebtEveryLongHoldingGoesButShortsFollowTheirBands) {

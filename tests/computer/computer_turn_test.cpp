@@ -120,7 +120,7 @@ TEST_P(QualityPurchase, MarginOnlyAtLevel6AndCheapMoney) {
   EXPECT_EQ(m.state.cash[kX], c.cashLeft);
   EXPECT_EQ(m.state.marginDebt(7, kX), c.debt);
   EXPECT_EQ(m.state.averagePrice(7, kX), c.price);
-  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
   const std::string bought = "Boy Wonder bought" + plainNumber(c.sharesBought);
   EXPECT_EQ(m.shownAt(0, 3, 48, static_cast<int>(bought.size())), bought);
   EXPECT_EQ(m.shownAt(0, 5, 48, 9), "shares of");

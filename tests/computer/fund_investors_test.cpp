@@ -36,7 +36,7 @@ TEST_P(FundInvestor, BuysTheRoundLotsItsCashPaysFor) {
     }
   }
   if (c.sharesBought == 0) {
-    EXPECT_TRUE(m.terminal.screens.empty()) << "a message was shown";
+    EXPECT_TRUE(m.terminal.shots.empty()) << "a message was shown";
     EXPECT_EQ(m.clock.monotonicMicros(), 0);
   } else {
     EXPECT_EQ(m.state.averagePrice(c.fund, 1), c.price);
@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FundInvestor,
     ::testing::Values(FundCase{"FastKeepsTheRest", "Fast", 38, 45, 10000, 220},
                       FundCase{"FastTooPoor", "Fast", 38, 45, 400, 0},
+                      FundCase{"FastWithExactlyOneLot", "Fast", 38, 45, 450, 10},
+                      FundCase{"FastADollarShortOfOneLot", "Fast", 38, 45, 449, 0},
                       FundCase{"LowerCaseFastIsOrdinary", "fast", 38, 45, 10000, 0},
                       FundCase{"FastWithABlankIsOrdinary", "Fast ", 38, 45, 10000, 0},
                       FundCase{"Safe", "Safe", 39, 20, 1000, 50},
@@ -70,7 +72,7 @@ TEST(FundInvestors, MessageNamesThePlayerTheSharesAndTheFund) {
 
   computer::investForFundPlayers(m.game);
 
-  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 15), "Fast bought 220");
   EXPECT_EQ(m.shownAt(0, 5, 48, 9), "shares of");
   EXPECT_EQ(m.shownAt(0, 7, 48, 19), "Fast Mutual Shares.");
@@ -94,7 +96,7 @@ TEST(FundInvestors, EachInvestorBuysItsOwnFundInPlayerOrder) {
   EXPECT_EQ(m.state.cash[2], 1000);
   EXPECT_EQ(m.state.shares(38, 3), 100);
   EXPECT_EQ(m.state.shares(39, 4), 50);
-  ASSERT_EQ(m.terminal.screens.size(), 3u);
+  ASSERT_EQ(m.terminal.shots.size(), 3u);
   EXPECT_EQ(m.shownAt(0, 7, 48, 21), "Income Mutual Shares.");
   EXPECT_EQ(m.shownAt(1, 7, 48, 19), "Fast Mutual Shares.");
   EXPECT_EQ(m.shownAt(2, 7, 48, 19), "Safe Mutual Shares.");
@@ -133,8 +135,8 @@ TEST(FundInvestor, AHugeCountStaysInsideTheMessageWindow) {
   m.state.price(40) = 1;
   m.setMoney(1, 12345678901234567.0);  // seventeen digits: the count takes the long form
   computer::investForFundPlayers(m.game);
-  ASSERT_FALSE(m.terminal.screens.empty());
-  const ScreenGrid& shown = m.terminal.screens.front();
+  ASSERT_FALSE(m.terminal.shots.empty());
+  const ScreenGrid& shown = m.terminal.shots.front().grid;
   EXPECT_EQ(test::textOf(shown, 3, 48, 13), "Income bought");
   const std::string count = plainNumber(m.state.shares(40, 1));
   EXPECT_EQ(test::textOf(shown, 4, 48, static_cast<int>(count.size())), count);

@@ -43,7 +43,7 @@ TEST(Guesser, Level1BuysAsManyRoundLotsOfTheDrawnStockAsTheCashPays) {
   EXPECT_EQ(m.state.cash[kX], 100);
   EXPECT_EQ(m.state.averagePrice(drawn, kX), 30);
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
-  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 21), "Boy Wonder bought 30 ");
   EXPECT_EQ(m.shownAt(0, 5, 48, 9), "shares of");
   const std::string name = "Stock " + std::to_string(drawn) + ".";
@@ -67,15 +67,22 @@ TEST(Guesser, DrawsAgainWhileTheStockIsTooDear) {
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), static_cast<int>(n) + 1);
 }
 
-TEST(Guesser, StockBelowOneDollarEndsTheTurnWithoutPurchase) {
-  Market m;
-  const std::uint32_t start = m.randomState();
-  m.state.price(test::stockDrawnFrom(start)) = 0.5f;
-  m.setComputer(1, 1000);
-  computer::playComputerTurn(m.game);
-  EXPECT_EQ(m.state.cash[kX], 1000);
-  EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
-  EXPECT_TRUE(m.terminal.screens.empty());
+TEST(Guesser, StockBelowOneDollarEndsTheTurnWithoutPurchaseAndOneAtOneIsBought) {
+  struct Case {
+    float price;
+    double shares;  // of the stock drawn, bought with the 1,000 of cash
+  };
+  for (const Case& c : {Case{0.5f, 0}, Case{0.99f, 0}, Case{1, 1000}}) {
+    Market m;
+    const std::uint32_t start = m.randomState();
+    m.state.price(test::stockDrawnFrom(start)) = c.price;
+    m.setComputer(1, 1000);
+    computer::playComputerTurn(m.game);
+    EXPECT_EQ(m.state.shares(test::stockDrawnFrom(start), kX), c.shares) << c.price;
+    EXPECT_EQ(m.state.cash[kX], 1000 - c.price * c.shares) << c.price;
+    EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1) << c.price;
+    EXPECT_EQ(m.terminal.shots.empty(), c.shares == 0) << c.price;
+  }
 }
 
 TEST(Guesser, PassesOverAStockHeldShort) {
@@ -105,12 +112,15 @@ TEST(Guesser, MarketOfShortHoldingsOnlyEndsWithoutDrawing) {
   EXPECT_EQ(m.state.cash[kX], 1000);
 }
 
-// Level 2: every stock yields 2 percent, one of them possibly 10.  Each affordable draw with a
-// poor yield reads the clock once, and each reading moves the virtual clock on a hundredth.
+// Level 2: every stock yields 2 percent, one of them possibly more (10 percent unless the case
+// says otherwise).  Each affordable draw with a poor yield reads the clock once, and each
+// reading moves the virtual clock on a hundredth.
 struct YieldCase {
   const char* what;
   int firstDrawOfGoodYield;  // 0: no good yield in the market
   bool goodYieldBeforeDeadline;
+  float dividend = 5;      // of the stock with the higher yield, priced 50
+  bool highEnough = true;  // whether that yield is taken
 };
 
 class Level2Search : public ::testing::TestWithParam<YieldCase> {};
@@ -135,17 +145,18 @@ TEST_P(Level2Search, WaitsForAGoodYieldUntilTheDeadline) {
   }
   Market m;
   m.setRandomState(start);
-  if (goodStock != 0) m.state.dividend(goodStock) = 5;
+  if (goodStock != 0) m.state.dividend(goodStock) = c.dividend;
   m.setComputer(2, 1000);
   const std::vector<int> draws = stocksDrawn(start, 300);
 
   computer::playComputerTurn(m.game);
 
-  const int taken = c.goodYieldBeforeDeadline ? firstDrawOf(draws, goodStock) : 300;
+  const bool takenInTime = c.goodYieldBeforeDeadline && c.highEnough;
+  const int taken = takenInTime ? firstDrawOf(draws, goodStock) : 300;
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), taken);
   EXPECT_EQ(m.state.shares(draws[taken - 1], kX), 20);
   // One reading for every draw before the one taken, then the 1.5-second pause of the trade.
-  const std::int64_t readings = c.goodYieldBeforeDeadline ? taken - 1 : 300;
+  const std::int64_t readings = takenInTime ? taken - 1 : 300;
   EXPECT_EQ(m.clock.monotonicMicros(), readings * 10'000 + 1'500'000);
 }
 
@@ -153,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Level2Search,
     ::testing::Values(YieldCase{"GoodYieldFoundInTime", 1, true},
                       YieldCase{"GoodYieldDrawnOnlyAfterTheDeadline", 1, false},
-                      YieldCase{"NoGoodYieldEndsOnTheDeadline", 0, false}),
+                      YieldCase{"NoGoodYieldEndsOnTheDeadline", 0, false},
+                      YieldCase{"SevenAndAHalfPercentIsGoodEnough", 1, true, 3.75f, true},
+                      YieldCase{"SevenPointFourPercentIsPassedOver", 1, true, 3.7f, false},
+                      YieldCase{"SevenPointTwoPercentIsPassedOver", 1, true, 3.6f, false}),
     [](const ::testing::TestParamInfo<YieldCase>& info) { return std::string(info.param.what); });
 
 TEST(Guesser, Level2ReadsTheClockOnlyForAffordableStocks) {

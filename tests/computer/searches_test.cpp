@@ -62,7 +62,7 @@ TEST(OutlookSearch, GoesOnBuyingWithWhatCashIsLeft) {
   EXPECT_EQ(m.state.shares(3, kX), 10);
   EXPECT_EQ(m.state.shares(4, kX), 0);
   EXPECT_EQ(m.state.cash[kX], 0);
-  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  ASSERT_EQ(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 7, 48, 8), "Stock 2.");
   EXPECT_EQ(m.shownAt(1, 7, 48, 8), "Stock 3.");
 }
@@ -133,7 +133,7 @@ TEST(QualitySearch, CashShortOfOneLotBuysNothing) {
   EXPECT_TRUE(m.screenNowHas("I'm thinking...."));
   EXPECT_EQ(m.state.shares(14, kX), 0);
   EXPECT_EQ(m.state.cash[kX], 500);
-  EXPECT_TRUE(m.terminal.screens.empty());
+  EXPECT_TRUE(m.terminal.shots.empty());
 }
 
 TEST(QualitySearch, PassesOverAStockHeldShort) {
@@ -162,7 +162,7 @@ TEST(QualitySearch, MarketWhereEveryStockIsTooDearEnds) {
   computer::playComputerTurn(m.game);
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 1);
   EXPECT_EQ(m.state.cash[kX], 100);
-  EXPECT_TRUE(m.terminal.screens.empty());
+  EXPECT_TRUE(m.terminal.shots.empty());
 }
 
 TEST(QualitySearch, PurchaseInALaterYearAveragesThePrice) {

@@ -1,5 +1,5 @@
-// A small market for the automatic players' tests, on a terminal that keeps every screen shown
-// at a wait, so that each trade message can be read after the turn.
+// A small market for the automatic players' tests, on the recording terminal, so that each trade
+// message can be read after the turn.
 #pragma once
 
 #include <cstdint>
@@ -9,34 +9,9 @@
 #include "console/console.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
+#include "support/recording_terminal.hpp"
 
 namespace bourse::test {
-
-// Passes everything on to the scripted terminal and keeps a copy of every screen presented.
-class RecordingTerminal : public Terminal {
- public:
-  explicit RecordingTerminal(ScriptedTerminal& inner) : inner_(inner) {}
-  void present(const ScreenGrid& grid, int row, int column, bool cursorVisible) override {
-    screens.push_back(grid);
-    inner_.present(grid, row, column, cursorVisible);
-  }
-  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
-    return inner_.readKey(timeoutMicros, kind);
-  }
-  void dropTypedAhead() override { inner_.dropTypedAhead(); }
-  std::vector<ScreenGrid> screens;
-
- private:
-  ScriptedTerminal& inner_;
-};
-
-inline std::string textOf(const ScreenGrid& grid, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length && c <= grid.columns(); ++c) {
-    text += static_cast<char>(grid.at(row, c).character);
-  }
-  return text;
-}
 
 // One human, "Ann", and the computer player "Boy Wonder" as player 2.  Every stock is priced
 // 50 with a dividend of 1 and ratings of 0, so that no search takes it unless a test says so.
@@ -44,8 +19,7 @@ struct Market {
   static constexpr int kComputer = 2;
 
   VirtualClock clock;
-  ScriptedTerminal scripted{clock};
-  RecordingTerminal terminal{scripted};
+  RecordingTerminal terminal{clock};
   Console console{terminal, clock};
   Game game{GameState{}, console};
   GameState& state = game.state;
@@ -93,7 +67,7 @@ struct Market {
 
   // Texts of the screen shown at the n-th wait (0 first).
   std::string shownAt(std::size_t n, int row, int column, int length) const {
-    return textOf(terminal.screens.at(n), row, column, length);
+    return textOf(terminal.shots.at(n).grid, row, column, length);
   }
   std::string screenNow(int row, int column, int length) const {
     return textOf(console.grid(), row, column, length);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "computer/computer.hpp"
 #include "turn_fixture.hpp"
 
@@ -33,7 +36,7 @@ TEST(Wizard, ShortSearchPassesOverAStockItCannotSellTenOf) {
   EXPECT_EQ(m.state.shortPower[kX], 0);
   // The short search, then (short power spent) the dividend search and the quality search.
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 3);
-  ASSERT_EQ(m.terminal.screens.size(), 1u);
+  ASSERT_EQ(m.terminal.shots.size(), 1u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 22), "Boy Wonder shorted 30 ");
   EXPECT_EQ(m.shownAt(0, 5, 48, 11), " shares of ");
   const std::string name = "Stock " + std::to_string(cheap) + ".";
@@ -57,9 +60,27 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerLasts) {
   EXPECT_EQ(m.state.shortCredit[kX], 3000 + 1000);
   EXPECT_EQ(m.state.cash[kX], 8000 + 4000);
   EXPECT_EQ(test::drawsBetween(start, m.randomState()), 4);
-  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  ASSERT_EQ(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 7, 48, 8), "Stock 8.");
   EXPECT_EQ(m.shownAt(1, 7, 48, 9), "Stock 33.");
+  // Each short sale stands a second and a half.
+  EXPECT_DOUBLE_EQ(m.terminal.secondsShown(0), 1.5);
+  EXPECT_DOUBLE_EQ(m.terminal.secondsShown(1), 1.5);
+}
+
+TEST(Wizard, ShortSearchStopsWhenTheShortPowerIsDownTo1000) {
+  // Ten shares at 700 leave exactly 1,000 of the 8,000: not above 1,000, so no second search.
+  Market m;
+  m.setStock(8, 700, 1, 12, -4);
+  m.setStock(33, 100, 1, 1, 0);
+  m.setComputer(6, 8000);
+
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shares(8, kX), -10);
+  EXPECT_EQ(m.state.shortPower[kX], 1000);
+  EXPECT_EQ(m.state.shares(33, kX), 0);
+  EXPECT_EQ(m.terminal.shots.size(), 1u);
 }
 
 TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall) {
@@ -83,27 +104,38 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall)
   computer::playComputerTurn(m.game);
 
   // The first sale of 1,500 shares left the short power at 1,500, so the search went on.
-  ASSERT_GE(m.terminal.screens.size(), 2u);
+  ASSERT_GE(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 24), "Boy Wonder shorted 1500 ");
   EXPECT_EQ(m.shownAt(1, 3, 48, 24), "Boy Wonder shorted 1500 ");
-  const double sales = static_cast<double>(m.terminal.screens.size());
+  const double sales = static_cast<double>(m.terminal.shots.size());
   EXPECT_EQ(m.state.shares(1, kX), held - 1500 * sales);
   EXPECT_LE(m.state.shortPower[kX], 1000);
 }
 
 TEST(Wizard, LargeShortPowerIsNotStakedAtOnce) {
-  // Above 200,000 the budget is the short power divided by 1.75.
-  Market m;
-  m.setStock(21, 1000, 1, 12, -4);
-  m.setComputer(5, 350000);
+  // Above 200,000 the budget is the short power divided by 1.75; at 200,000 it is all of it.
+  struct Case {
+    double shortPower;
+    std::vector<std::string> sales;  // the first line of each sale's message
+  };
+  const Case cases[] = {
+      {350000, {"Boy Wonder shorted 200 ", "Boy Wonder shorted 150 "}},
+      {200000, {"Boy Wonder shorted 200 "}},
+  };
+  for (const Case& c : cases) {
+    Market m;
+    m.setStock(21, 1000, 1, 12, -4);
+    m.setComputer(5, c.shortPower);
 
-  computer::playComputerTurn(m.game);
+    computer::playComputerTurn(m.game);
 
-  ASSERT_EQ(m.terminal.screens.size(), 2u);
-  EXPECT_EQ(m.shownAt(0, 3, 48, 23), "Boy Wonder shorted 200 ");
-  EXPECT_EQ(m.shownAt(1, 3, 48, 23), "Boy Wonder shorted 150 ");
-  EXPECT_EQ(m.state.shares(21, kX), -350);
-  EXPECT_EQ(m.state.shortPower[kX], 0);
+    ASSERT_EQ(m.terminal.shots.size(), c.sales.size()) << c.shortPower;
+    for (std::size_t i = 0; i < c.sales.size(); ++i) {
+      EXPECT_EQ(m.shownAt(i, 3, 48, 23), c.sales[i]) << c.shortPower;
+    }
+    EXPECT_EQ(m.state.shares(21, kX), -c.shortPower / 1000) << c.shortPower;
+    EXPECT_EQ(m.state.shortPower[kX], 0) << c.shortPower;
+  }
 }
 
 TEST(Wizard, ShortSearchPassesOverAStockHeldLong) {
@@ -199,7 +231,7 @@ TEST(Wizard, DividendSearchInDebtBuysNothing) {
   computer::playComputerTurn(m.game);
   EXPECT_EQ(m.state.shares(17, kX), 0);
   EXPECT_EQ(m.state.cash[kX], -500);
-  EXPECT_TRUE(m.terminal.screens.empty());
+  EXPECT_TRUE(m.terminal.shots.empty());
 }
 
 TEST(Wizard, QualitySearchFollowsTheDividendPurchase) {
@@ -212,7 +244,7 @@ TEST(Wizard, QualitySearchFollowsTheDividendPurchase) {
   // 30 for a third of 9,000; then 10 × floorOf(6,000 ÷ 1,000 − 1) = 50.
   EXPECT_EQ(m.state.shares(17, kX), 80);
   EXPECT_EQ(m.state.cash[kX], 1000);
-  ASSERT_EQ(m.terminal.screens.size(), 2u);
+  ASSERT_EQ(m.terminal.shots.size(), 2u);
   EXPECT_EQ(m.shownAt(0, 3, 48, 21), "Boy Wonder bought 30 ");
   EXPECT_EQ(m.shownAt(1, 3, 48, 21), "Boy Wonder bought 50 ");
 }

@@ -65,6 +65,48 @@ TEST(Console, PauseRunsItsFullLengthWithoutKeys) {
   EXPECT_EQ(t.console.pollKey(), "a");
 }
 
+// A wait that polls for ever on a clock that never moves ends the run with a failure that names
+// the wait and shows the screen, instead of hanging the test.
+TEST(ScriptedTerminal, PollingWithoutTheClockMovingEndsTheRunNamingTheWait) {
+  TestGame t;
+  t.console.printText("Waiting here", true);
+  t.console.present();
+  const int limit = ScriptedTerminal::kStillReadLimit;
+  for (int i = 1; i < limit; ++i) ASSERT_FALSE(t.terminal.readKey(0, WaitKind::Pause));
+  try {
+    t.terminal.readKey(0, WaitKind::Pause);
+    FAIL() << "no failure after " << limit << " empty polls";
+  } catch (const ScriptStalled& stalled) {
+    const std::string what = stalled.what();
+    EXPECT_NE(what.find("a pause"), std::string::npos) << what;
+    EXPECT_NE(what.find("Waiting here"), std::string::npos) << what;
+  }
+}
+
+TEST(ScriptedTerminal, PollsBetweenWhichTimePassesOrKeysArriveAreProgress) {
+  TestGame t;
+  const int limit = ScriptedTerminal::kStillReadLimit;
+  for (int i = 0; i < 2 * limit; ++i) {
+    ASSERT_FALSE(t.terminal.readKey(0, WaitKind::Read));
+    if (i % 1000 == 999) {
+      t.clock.advance(1);
+    }
+  }
+  for (int i = 0; i < 2 * limit; ++i) {
+    ASSERT_FALSE(t.terminal.readKey(0, WaitKind::Read));
+    if (i % 1000 == 999) {
+      t.type("k");
+      ASSERT_EQ(t.terminal.readKey(0, WaitKind::Read), "k");
+    }
+  }
+  for (int i = 0; i < 2 * limit; ++i) {
+    ASSERT_FALSE(t.terminal.readKey(0, WaitKind::Pause));
+    if (i % 1000 == 999) {
+      ASSERT_FALSE(t.terminal.readKey(1, WaitKind::Pause));
+    }
+  }
+}
+
 TEST(Console, EmptyLineGivesZeroAndCommaAsksAgain) {
   TestGame t;
   t.type("\n12,5\n7\n");

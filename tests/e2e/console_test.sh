@@ -36,10 +36,21 @@ wait_for() {
   return 1
 }
 
+# True when the shell waits for a command: its prompt alone on the last line written (a prompt
+# with a command behind it is the echo of an earlier line).
+shell_waits() { [ "$(tm capture-pane -p -t t | sed '/^$/d' | tail -n 1)" = 'READY$' ]; }
+wait_prompt() {
+  for _ in $(seq 100); do
+    shell_waits && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 tm new-session -d -s t -x 80 -y 43 "env -i HOME=$work HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color bash --norc --noprofile -i" ||
   fail "tmux did not start"
 tm send-keys -t t "PS1='READY\$ '" Enter
-wait_for 'READY$' || fail "no shell prompt"
+wait_prompt || fail "no shell prompt"
 tm send-keys -t t "clear; sh -c 'echo \$\$ > $work/pid; exec $build/console-check'" Enter
 
 wait_for "Bourse console check: yellow on blue" || fail "console-check did not draw its page"
@@ -80,7 +91,7 @@ pid=$(cat "$work/pid")
 kill -TERM "$pid" || fail "console-check is not running"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "console-check survived SIGTERM"
-wait_for 'READY$' || fail "no shell prompt after SIGTERM"
+wait_prompt || fail "no shell prompt after SIGTERM"
 [ "$(tm display -p -t t '#{alternate_on}')" = 0 ] || fail "the alternate screen was not left"
 tm send-keys -t t "stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo :modes" Enter
 wait_for "icanon echo :modes" || fail "the terminal modes were not restored"
@@ -95,6 +106,6 @@ screen=$(tm capture-pane -p -t t)
 [[ "$(row 11)" == "$(printf '%22s')+===="*"====+" ]] || fail "ASCII frame, centred: '$(row 11)'"
 [[ "$(row 13)" == "$(printf '%22s')| Console check 40"*"|" ]] || fail "centred line: '$(row 13)'"
 tm send-keys -t t q
-wait_for 'READY$' || fail "no shell prompt after q"
+wait_prompt || fail "no shell prompt after q"
 [ "$(tm display -p -t t '#{alternate_on}')" = 0 ] || fail "the alternate screen was not left after q"
 echo "console end-to-end: ok"

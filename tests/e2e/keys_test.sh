@@ -47,7 +47,7 @@ for term in tmux-256color xterm-256color xterm screen linux; do
   tm send-keys -t t Escape
   expect_key Escape 30
   tm send-keys -t t q
-  wait_for 'READY$' || fail "TERM=$term: console-check did not end on q"
+  wait_prompt || fail "TERM=$term: console-check did not end on q"
 done
 
 # An action still to be built is an empty function in a placeholder file.
@@ -125,5 +125,5 @@ press 8 escape
 wait_for "Do you really want to quit?" || fail "F8 after the others did not ask"
 tm send-keys -t t y
 poll 20 process_gone "$pid" || fail "the game did not end on y"
-wait_for 'READY$' || fail "no shell prompt after quitting"
+wait_prompt || fail "no shell prompt after quitting"
 echo "keys end-to-end: ok"

@@ -85,6 +85,10 @@ row_is() { [ "$(row "$1")" = "$2" ]; }
 wait_row() { poll "${3:-100}" row_is "$1" "$2"; }
 # A process that has ended is gone, even while its parent has not yet collected it (a zombie).
 process_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }
+# True when the shell waits for a command: its prompt alone on the last line written.  A prompt
+# with a command behind it is only the echo of an earlier line, there before the command ran.
+shell_waits() { [ "$(screen_text | sed '/^$/d' | tail -n 1)" = 'READY$' ]; }
+wait_prompt() { poll "${1:-100}" shell_waits; }
 
 # Starts the private server with one window, 80x43, running a clean interactive shell whose
 # prompt is "READY$ ".  Extra arguments are environment settings for that shell (LANG, TERM...).
@@ -93,7 +97,7 @@ start_shell() {
     "env -i HOME=$work XDG_STATE_HOME=$work/state HISTFILE=/dev/null PATH=$PATH LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $* bash --norc --noprofile -i" ||
     fail "tmux did not start"
   tm send-keys -t "$pane" "PS1='READY\$ '" Enter
-  wait_for 'READY$' || fail "no shell prompt"
+  wait_prompt || fail "no shell prompt"
 }
 
 # Runs the seeded game in the shell; its process id lands in $work/pid.  Extra arguments go in

@@ -44,7 +44,7 @@ quit_game() {
   wait_for "Do you really want to quit?" || fail "F8 did not ask"
   tm send-keys -t t y
   poll 20 process_gone "$pid" || fail "the game did not end on y"
-  wait_for 'READY$' || fail "no shell prompt after the game"
+  wait_prompt || fail "no shell prompt after the game"
 }
 
 # The game with plain names, to compare with.

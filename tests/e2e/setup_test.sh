@@ -132,11 +132,12 @@ wait_for "Do you really want to quit?" || fail "F8 did not ask"
 pid=$(game_pid)
 tm send-keys -t t y
 poll 20 process_gone "$pid" || fail "the game did not end on y"
-wait_for 'READY$' || fail "no shell prompt after quitting"
+wait_prompt || fail "no shell prompt after quitting"
 [ "$(flag alternate_on)" = 0 ] || fail "the alternate screen was not left"
 [ "$(flag cursor_flag)" = 1 ] || fail "the cursor is hidden after the game"
-tm send-keys -t t "clear; stty -a > $work/after; echo :saved" Enter
-wait_for ":saved" || fail "the shell does not take commands"
+# The modes are written aside and renamed, so that the file appears only once it is complete.
+tm send-keys -t t "clear; stty -a > $work/after.part && mv $work/after.part $work/after" Enter
+poll 50 test -s "$work/after" || fail "the shell does not take commands"
 modes_of "$work/after" | grep -qx icanon || fail "canonical mode is off after the game"
 modes_of "$work/after" | grep -qx echo || fail "echo is off after the game"
 diff <(modes_of "$work/before") <(modes_of "$work/after") || fail "terminal modes changed"

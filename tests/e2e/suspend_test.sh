@@ -64,5 +64,5 @@ tm send-keys -t t F8
 wait_for "Do you really want to quit?" || fail "F8 did not ask at the end"
 tm send-keys -t t y
 poll 20 process_gone "$pid" || fail "the game did not end on y"
-wait_for 'READY$' || fail "no shell prompt after quitting"
+wait_prompt || fail "no shell prompt after quitting"
 echo "suspend end-to-end: ok"

@@ -89,14 +89,14 @@ for term in tmux-256color xterm-256color xterm screen linux; do
   wait_for "Do you really want to quit?" || fail "TERM=$term: F8 did not ask"
   tm send-keys -t t y
   poll 20 process_gone "$pid" || fail "TERM=$term: the game did not end on y"
-  wait_for 'READY$' || fail "TERM=$term: no shell prompt after the game"
+  wait_prompt || fail "TERM=$term: no shell prompt after the game"
 
   tm send-keys -t t "clear; TERM=$term $build/console-check" Enter
   wait_for "Press keys; q quits." || fail "TERM=$term: console-check did not start"
   # "blinking red": colour 20, red (4) with the blinking mark (16), on black.
   check_cell "$(styles)" 8 3 b 20 0 "$colours" "$blinks" "the blinking line"
   tm send-keys -t t q
-  wait_for 'READY$' || fail "TERM=$term: console-check did not end on q"
+  wait_prompt || fail "TERM=$term: console-check did not end on q"
 done
 
 # The frames by locale: plain ASCII outside UTF-8, whether LANG or LC_ALL says so.
@@ -124,6 +124,6 @@ for locale in "env -u LC_ALL LANG=C|ascii" "LANG=C.UTF-8 LC_ALL=C|ascii" "env -u
   wait_for "Do you really want to quit?" || fail "$settings: F8 did not ask"
   tm send-keys -t t y
   poll 20 process_gone "$pid" || fail "$settings: the game did not end on y"
-  wait_for 'READY$' || fail "$settings: no shell prompt after the game"
+  wait_prompt || fail "$settings: no shell prompt after the game"
 done
 echo "terminal types end-to-end: ok"

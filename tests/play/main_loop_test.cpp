@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "console/keys.hpp"
 #include "play/play.hpp"
 #include "screen/screen.hpp"
+#include "support/recording_terminal.hpp"
 #include "support/test_game.hpp"
 
 namespace bourse {
@@ -110,6 +112,35 @@ TEST_P(ActionKeyPress, RunsItsActionWithTheOtherActionKeysOffThenRedraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainLoop, ActionKeyPress, ::testing::Range(1, 8));
+
+// The game's own F5: with nobody automatic to trade, two seconds pass on the main screen before
+// the year end draws the new year and shows its news.
+TEST(MainLoop, F5WaitsTwoSecondsBeforeTheYearEnd) {
+  TestGame plain;
+  plain.setUpSimpleGame();
+  VirtualClock clock;
+  test::RecordingTerminal terminal{clock};
+  Console console{terminal, clock};
+  Game game{plain.state(), console};
+  terminal.watch(console);
+  play::armActionKeys(game);
+  terminal.typeKey(keys::kF5);
+  EXPECT_THROW(play::mainLoop(game), ScriptExhausted);  // at the year end's "Press any Key."
+
+  ASSERT_EQ(game.state.year, 2);
+  const auto news = std::find_if(terminal.waits.begin(), terminal.waits.end(),
+                                 [](const auto& wait) { return wait.has("News"); });
+  ASSERT_NE(news, terminal.waits.end());
+  EXPECT_EQ(news->atMicros, 2'000'000);
+  // The two seconds are one pause, on the main screen.
+  const auto pause = std::find_if(terminal.waits.begin(), news, [](const auto& wait) {
+    return wait.kind == WaitKind::Pause && wait.timeoutMicros > 0;
+  });
+  ASSERT_NE(pause, news);
+  EXPECT_EQ(pause->atMicros, 0);
+  EXPECT_EQ(pause->timeoutMicros, 2'000'000);
+  EXPECT_TRUE(pause->has("F1-Port"));
+}
 
 // Keys typed ahead, as a player types them one after the other: those behind an action key are
 // the action's answers, and the main screen takes none of them.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "screen/screen.hpp"
@@ -24,6 +25,10 @@ struct StockRowCase {
   float dividend;
   std::string row;  // columns 1 to 45 (45 is the message window's frame unless a price overflows)
 };
+
+void PrintTo(const StockRowCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class StockRow : public ::testing::TestWithParam<StockRowCase> {};
 
@@ -58,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    10000, 2,
                                    "  3 Stock 3               2.00    0.0% 10000" + kFrameSide},
                       StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,
-                                   " 12 Stock 12              1.00    2.0%   50 " + kFrameSide}));
+                                   " 12 Stock 12              1.00    2.0%   50 " + kFrameSide},
+                      StockRowCase{"the last one-digit number", 9, 50, 1,
+                                   "  9 Stock 9               1.00    2.0%   50 " + kFrameSide},
+                      StockRowCase{"the first two-digit number", 10, 50, 1,
+                                   " 10 Stock 10              1.00    2.0%   50 " + kFrameSide}));
 
 TEST(MainScreen, StockTableHeadingInLightRedOnBlue) {
   TestGame t;

@@ -10,44 +10,15 @@
 #include "console/scripted_terminal.hpp"
 #include "play/play.hpp"
 #include "setup/internal.hpp"
+#include "support/recording_terminal.hpp"
 #include "yearend/yearend.hpp"
 
 namespace bourse {
 namespace {
 
-// The scripted terminal, keeping every screen the players were shown and when, so that a
-// refusal that stayed four seconds can be looked at after the dialogue has moved on.
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  struct Shown {
-    ScreenGrid grid;
-    std::int64_t atMicros;
-  };
-  explicit RecordingTerminal(VirtualClock& clock) : ScriptedTerminal(clock), clock_(clock) {}
-  void present(const ScreenGrid& grid, int row, int column, bool cursorVisible) override {
-    ScriptedTerminal::present(grid, row, column, cursorVisible);
-    shown.push_back({grid, clock_.monotonicMicros()});
-  }
-  std::vector<Shown> shown;
-
- private:
-  VirtualClock& clock_;
-};
-
-bool gridHas(const ScreenGrid& grid, const std::string& text) {
-  for (int r = 1; r <= grid.rows(); ++r) {
-    if (grid.rowText(r).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-std::string gridText(const ScreenGrid& grid, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length && c <= grid.columns(); ++c) {
-    text += static_cast<char>(grid.at(row, c).character);
-  }
-  return text;
-}
+using test::gridHas;
+using test::RecordingTerminal;
+using test::textOf;
 
 struct SetupGame {
   explicit SetupGame(double startSeconds = 0) : clock(startSeconds) { console.setTextMode(40, 25); }
@@ -61,16 +32,16 @@ struct SetupGame {
   void runDialogue() { setup::newGameSetup(game); }
 
   // The first screen shown that holds the text; fails the test when there is none.
-  const RecordingTerminal::Shown& firstShownWith(const std::string& text) {
-    for (const auto& shown : terminal.shown) {
+  const RecordingTerminal::Shot& firstShownWith(const std::string& text) {
+    for (const auto& shown : terminal.shots) {
       if (gridHas(shown.grid, text)) return shown;
     }
     ADD_FAILURE() << "never shown: " << text;
-    static RecordingTerminal::Shown none{ScreenGrid{40, 25}, -1};
+    static RecordingTerminal::Shot none{-1, ScreenGrid{40, 25}};
     return none;
   }
   bool everShown(const std::string& text) const {
-    for (const auto& shown : terminal.shown) {
+    for (const auto& shown : terminal.shots) {
       if (gridHas(shown.grid, text)) return true;
     }
     return false;
@@ -112,22 +83,22 @@ TEST(NewGameSetup, QuestionsStandWhereAndHowTheyShould) {
   g.runDialogue();
 
   const ScreenGrid& count = g.firstShownWith("How many players? ").grid;
-  EXPECT_EQ(gridText(count, 3, 10, 18), "How many players? ");
+  EXPECT_EQ(textOf(count, 3, 10, 18), "How many players? ");
   EXPECT_EQ(count.at(3, 10).foreground, 0);
   EXPECT_EQ(count.at(3, 10).background, 3);
   EXPECT_EQ(count.at(1, 1).background, 3);  // the whole screen cleared in cyan
 
   // Names on rows 5 and 7 at column 5; the answer in yellow, the label in black.
   const ScreenGrid& names = g.firstShownWith("Player # 2 's Name:? ").grid;
-  EXPECT_EQ(gridText(names, 5, 5, 24), "Player # 1 's Name:? Ann");
-  EXPECT_EQ(gridText(names, 7, 5, 21), "Player # 2 's Name:? ");
+  EXPECT_EQ(textOf(names, 5, 5, 24), "Player # 1 's Name:? Ann");
+  EXPECT_EQ(textOf(names, 7, 5, 21), "Player # 2 's Name:? ");
   EXPECT_EQ(names.at(5, 5).foreground, 0);
   EXPECT_EQ(names.at(5, 24).foreground, 14);  // the "?" of the prompt
   EXPECT_EQ(names.at(5, 26).foreground, 14);  // the typed name
   EXPECT_EQ(names.at(7, 5).foreground, 0);
 
   const ScreenGrid& offer = g.firstShownWith("May I play too? ").grid;
-  EXPECT_EQ(gridText(offer, 4, 3, 16), "May I play too? ");
+  EXPECT_EQ(textOf(offer, 4, 3, 16), "May I play too? ");
 
   // The last screen holds the years, wildness and salary questions.
   const ScreenGrid& last = g.screen();
@@ -144,7 +115,7 @@ TEST(NewGameSetup, QuestionsStandWhereAndHowTheyShould) {
       {16, 4, "What's the annual income? 1000"},
   };
   for (const Line& line : lines) {
-    EXPECT_EQ(gridText(last, line.row, line.column, static_cast<int>(line.text.size())), line.text)
+    EXPECT_EQ(textOf(last, line.row, line.column, static_cast<int>(line.text.size())), line.text)
         << "row " << line.row;
   }
 }
@@ -181,14 +152,14 @@ TEST(NewGameSetup, RefusalsShowWhiteOnRedForFourSecondsAndAskAgain) {
     g.runDialogue();
     const auto& refusal = g.firstShownWith(c.message);
     const std::string message = c.message;
-    EXPECT_EQ(gridText(refusal.grid, c.row, c.column, static_cast<int>(message.size())), message);
+    EXPECT_EQ(textOf(refusal.grid, c.row, c.column, static_cast<int>(message.size())), message);
     EXPECT_EQ(refusal.grid.at(c.row, c.column).foreground, 7);
     EXPECT_EQ(refusal.grid.at(c.row, c.column).background, 4);
     EXPECT_EQ(refusal.grid.at(1, 1).background, 4);  // the whole screen red
 
     // The question comes back after exactly the four seconds, on a cleared cyan screen.
-    const RecordingTerminal::Shown* again = nullptr;
-    for (const auto& shown : g.terminal.shown) {
+    const RecordingTerminal::Shot* again = nullptr;
+    for (const auto& shown : g.terminal.shots) {
       if (shown.atMicros > refusal.atMicros && gridHas(shown.grid, c.askedAgain)) {
         again = &shown;
         break;
@@ -198,9 +169,9 @@ TEST(NewGameSetup, RefusalsShowWhiteOnRedForFourSecondsAndAskAgain) {
     EXPECT_EQ(again->atMicros - refusal.atMicros, 4'000'000);
     EXPECT_FALSE(gridHas(again->grid, c.message));
     const std::string question = c.askedAgain;
-    EXPECT_EQ(gridText(again->grid, c.askedAgainRow, c.askedAgainColumn,
-                       static_cast<int>(question.size())),
-              question);
+    EXPECT_EQ(
+        textOf(again->grid, c.askedAgainRow, c.askedAgainColumn, static_cast<int>(question.size())),
+        question);
     EXPECT_EQ(again->grid.at(c.askedAgainRow, c.askedAgainColumn).foreground,
               c.askedAgainForeground);
     EXPECT_EQ(again->grid.at(c.askedAgainRow, c.askedAgainColumn).background, 3);
@@ -277,15 +248,15 @@ TEST(NewGameSetup, ComputerTakesItsNameFromTheDrawAfterTheStockFigures) {
 
     const ScreenGrid& thanks = g.firstShownWith("What is my intelligence level (1-6)?").grid;
     const std::string greeting = "Thank you.  My name is " + g.state.playerName[2] + ".";
-    EXPECT_EQ(gridText(thanks, 6, 3, static_cast<int>(greeting.size())), greeting);
+    EXPECT_EQ(textOf(thanks, 6, 3, static_cast<int>(greeting.size())), greeting);
     EXPECT_EQ(thanks.at(6, 3).foreground, 0);
     EXPECT_EQ(thanks.at(6, 26).foreground, 14);  // the name
     EXPECT_EQ(thanks.at(6, 26).background, 3);
     EXPECT_EQ(thanks.at(6, 26 + static_cast<int>(g.state.playerName[2].size())).foreground,
               14);  // the point after it
-    EXPECT_EQ(gridText(thanks, 9, 3, 36), "What is my intelligence level (1-6)?");
+    EXPECT_EQ(textOf(thanks, 9, 3, 36), "What is my intelligence level (1-6)?");
     EXPECT_EQ(thanks.at(9, 3).foreground, 0);
-    EXPECT_EQ(gridText(thanks, 11, 3, 24), "(1=Guesser ; 6=Wizard)? ");
+    EXPECT_EQ(textOf(thanks, 11, 3, 24), "(1=Guesser ; 6=Wizard)? ");
   }
 }
 
@@ -328,9 +299,9 @@ TEST(NewGameSetup, CountsThatRoundToZeroOrAGameWithoutPlayersAreNotRefused) {
     EXPECT_FALSE(g.everShown("No longer than"));
     int countQuestions = 0;
     bool previous = false;
-    for (const auto& shown : g.terminal.shown) {
+    for (const auto& shown : g.terminal.shots) {
       // The question with nothing typed after it yet.
-      const bool asking = gridText(shown.grid, 3, 10, 23) == "How many players?      ";
+      const bool asking = textOf(shown.grid, 3, 10, 23) == "How many players?      ";
       if (asking && !previous) ++countQuestions;
       previous = asking;
     }
@@ -500,9 +471,9 @@ TEST(StartUp, SeedDrawsTheFirstYearThenPausesSevenSecondsThenAsks) {
   EXPECT_EQ(g.state.price(1), std::floor(static_cast<double>(replay.next()) * 150 + 1));
 
   // The opening pause shows the screen as the program found it, then the 40-column dialogue.
-  ASSERT_FALSE(g.terminal.shown.empty());
-  EXPECT_EQ(g.terminal.shown.front().atMicros, 0);
-  EXPECT_EQ(g.terminal.shown.front().grid.columns(), 80);
+  ASSERT_FALSE(g.terminal.shots.empty());
+  EXPECT_EQ(g.terminal.shots.front().atMicros, 0);
+  EXPECT_EQ(g.terminal.shots.front().grid.columns(), 80);
   const auto& question = g.firstShownWith("How many players? ");
   EXPECT_EQ(question.atMicros, 7'000'000);
   EXPECT_EQ(question.grid.columns(), 40);

@@ -20,13 +20,7 @@ bool TestGame::screenHas(std::string_view text) const {
 }
 
 std::string TestGame::screenText() const {
-  std::string text;
-  for (int r = 1; r <= console.rows(); ++r) {
-    std::string line = row(r);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
-  }
-  return text;
+  return gridText(console.grid());
 }
 
 int TestGame::foregroundAt(int row, int column) const {

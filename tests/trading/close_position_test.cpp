@@ -152,17 +152,24 @@ TEST(Sale, KeepsTheNetAssets) {
 TEST(Sale, StockNumbersOutsideTheTableAskAgain) {
   TradingGame t;
   holdLong(t, 100, 40);
-  // 41 and 0.4 ask again; then 10 shares of stock 1 are sold; 0 goes back to the menu.
+  t.state().shares(40, 1) = 20;
+  t.state().price(40) = 50;
+  // 41, 40.5 and 0.4 ask again; then 10 shares of stock 1 are sold; 10 of the last stock, 40;
+  // 0 goes back to the menu.
   t.type(
       "1\n1"
       "41\n"
+      "40.5\n"
       "0.4\n"
       "1\n10\n"
+      "1"
+      "40\n10\n"
       "1"
       "0\n"
       "3");
   trading::closePosition(t.game);
   EXPECT_EQ(t.state().shares(1, 1), 90);
+  EXPECT_EQ(t.state().shares(40, 1), 10);
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
 }
 
@@ -241,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0, -6000 - 5000 + 8000, nullptr},
         BuyBackCase{"deep in debt, -1 buys nothing below a round lot", 100, 6000, 0, 50, -6000,
                     "-1", -100, -6000, nullptr},
+        BuyBackCase{"deep in debt, -1 buys one round lot when that is what they pay for", 100, 6500,
+                    0, 50, -6000, "-1", -90, -6000 - 500 + 650, nullptr},
         BuyBackCase{"deep in debt at price 0, -1 takes the whole position", 100, 500, 0, 0, -100,
                     "-1", 0, 400, nullptr}));
 
@@ -322,6 +331,28 @@ TEST(BuyBack, NothingToBuyBackGoesOnQuietly) {
   EXPECT_FALSE(t.everShown(kTooManyShort));
   EXPECT_FALSE(t.everShown(kNoCash));
   EXPECT_EQ(t.seconds(), 0);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
+}
+
+TEST(BuyBack, StockNumbersOutsideTheTableAskAgain) {
+  TradingGame t;
+  t.state().shares(40, 1) = -20;
+  t.state().price(40) = 50;
+  t.state().averagePrice(40, 1) = 50;
+  t.state().positionShortCredit(40, 1) = 500;
+  t.state().shortCredit[1] = 500;
+  // 41, 40.5 and 0.4 ask again; 10 of the last stock, 40, are bought back.
+  t.type(
+      "1\n2"
+      "41\n"
+      "40.5\n"
+      "0.4\n"
+      "40\n10\n"
+      "2"
+      "0\n"
+      "3");
+  trading::closePosition(t.game);
+  EXPECT_EQ(t.state().shares(40, 1), -10);
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
 }
 

@@ -102,7 +102,10 @@ TEST(Purchase, BankruptAndCheapStocksAreRefusedWhereTheyMustBe) {
       {"1", 0, "That stock is bankrupt!", "You cannot purchase it."},
       {"2", 0.5f, "That stock is bankrupt!", "You cannot purchase it."},
       {"2", 9, "You cannot purchase stock", "below 10 on margin."},
+      {"2", 9.5f, "You cannot purchase stock", "below 10 on margin."},
       {"1", 9, nullptr, nullptr},
+      {"1", 1, nullptr, nullptr},   // not bankrupt at 1
+      {"2", 10, nullptr, nullptr},  // on margin from 10
   };
   for (const Case& c : cases) {
     TradingGame t;
@@ -122,27 +125,34 @@ TEST(Purchase, BankruptAndCheapStocksAreRefusedWhereTheyMustBe) {
       EXPECT_EQ(t.state().shares(3, 1), 0);
       EXPECT_EQ(t.state().cash[1], 5000);
     } else {
-      EXPECT_EQ(t.state().shares(3, 1), 10);
-      EXPECT_EQ(t.state().cash[1], 4910);
+      EXPECT_EQ(t.state().shares(3, 1), 10) << c.price;
+      EXPECT_EQ(t.state().cash[1], 5000 - 10 * c.price / (c.menuKey[0] == '2' ? 2 : 1)) << c.price;
     }
   }
 }
 
 TEST(Purchase, StockNumbersOutsideTheTableAskAgainAndZeroLeaves) {
   TradingGame t;
-  // -1 and 41 ask again; 0.4 rounds to 0 and goes back to the menu; 4 is chosen.
+  t.state().price(kStockCount) = 50;
+  // -1, 41 and 40.5 ask again; 0.4 rounds to 0 and goes back to the menu; 4 is chosen, then
+  // the last stock, 40.
   t.type(
       "1\n1"
       "-1\n"
       "41\n"
+      "40.5\n"
       "0.4\n"
       "1"
       "3.6\n10\n"
+      "1"
+      "40\n10\n"
       "4");
   trading::openPosition(t.game);
   EXPECT_EQ(t.state().shares(4, 1), 10);
+  EXPECT_EQ(t.state().shares(40, 1), 10);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
   for (int s = 1; s <= kStockCount; ++s) {
-    if (s != 4) {
+    if (s != 4 && s != 40) {
       EXPECT_EQ(t.state().shares(s, 1), 0) << s;
     }
   }
@@ -348,17 +358,23 @@ TEST(ShortSale, CreditRefusalStandsAtColumnFortyNine) {
 
 TEST(ShortSale, StockZeroLeavesAndOtherNumbersBelowOneAskAgain) {
   TradingGame t;
-  // 0.4 is below 1 and asks again, so the next answers short 10 shares of stock 1; 0 at the
-  // next stock prompt goes back to the menu.
+  t.state().price(kStockCount) = 50;
+  // 0.4 is below 1 and asks again, so the next answers short 10 shares of stock 1; 40.5 is past
+  // the last stock and asks again, 40 is shorted; 0 at the next stock prompt goes back to the
+  // menu.
   t.type(
       "1\n3"
       "0.4\n"
       "1\n10\n"
       "3"
+      "40.5\n"
+      "40\n10\n"
+      "3"
       "0\n"
       "4");
   trading::openPosition(t.game);
   EXPECT_EQ(t.state().shares(1, 1), -10);
+  EXPECT_EQ(t.state().shares(40, 1), -10);
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
 }
 

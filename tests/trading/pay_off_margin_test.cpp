@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentCase{"-1 with cash below 0 pays nothing, and says why", 3000, -200, "-1", 3000, -200,
                     2},
         PaymentCase{"-1 with cash below a dollar pays 0", 3000, 0.5, "-1", 3000, 0.5, 5},
+        PaymentCase{"-1 with no cash at all pays 0", 3000, 0, "-1", 3000, 0, 5},
         // The whole dollars of cash are held in single precision: 20,000,001 becomes 20,000,000.
         PaymentCase{"-1 pays the whole dollars of the cash as a single", 30e6, 20000001.75, "-1",
                     10e6, 1.75, 5}));
@@ -97,17 +98,33 @@ TEST(Payment, AStockWithoutDebtOwesZeroAndRefusesAnyAmount) {
 TEST(Payment, ARefusalStartsAgainAtTheTable) {
   TradingGame t;
   t.state().marginDebt(6, 1) = 500;
-  // 600 is refused; then 41 asks again; then 200 is paid on stock 6.
+  t.state().marginDebt(40, 1) = 500;
+  // 600 is refused; then 41 and 40.5 ask again; then 200 is paid on the last stock, 40.
   t.type(
       "1\n"
       "6\n600\n"
       "41\n"
-      "6\n200\n");
+      "40.5\n"
+      "40\n200\n");
   trading::payOffMargin(t.game);
   EXPECT_TRUE(t.everShown(kOweLess));
-  EXPECT_EQ(t.state().marginDebt(6, 1), 300);
+  EXPECT_EQ(t.state().marginDebt(6, 1), 500);
+  EXPECT_EQ(t.state().marginDebt(40, 1), 300);
   EXPECT_EQ(t.state().cash[1], 4800);
   EXPECT_DOUBLE_EQ(t.seconds(), 2.0 + 5.0);
+}
+
+TEST(Payment, TheFirstStockTakesAPaymentAndNumbersBelowItAskAgain) {
+  TradingGame t;
+  t.state().marginDebt(1, 1) = 500;
+  t.type(
+      "1\n"
+      "0.5\n"
+      "1\n200\n");
+  trading::payOffMargin(t.game);
+  EXPECT_EQ(t.state().marginDebt(1, 1), 300);
+  EXPECT_EQ(t.state().cash[1], 4800);
+  EXPECT_EQ(t.terminal.keysLeft(), 0u);
 }
 
 TEST(Payment, DialogueAndReportStandWhereTheyBelong) {

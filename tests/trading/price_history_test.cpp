@@ -137,7 +137,7 @@ TEST(PriceHistory, WideNumbersAreWrittenInFull) {
 }
 
 TEST(PriceHistory, StockPromptLeavesOnANumberOutOfRange) {
-  for (const char* entry : {"0", "41", "0.4", "40.6", "-3"}) {
+  for (const char* entry : {"0", "41", "0.4", "40.4", "40.6", "-3"}) {
     TradingGame t;
     recordYears(t, 3);
     t.type(std::string(entry) + "\n");
@@ -153,6 +153,15 @@ TEST(PriceHistory, StockPromptLeavesOnANumberOutOfRange) {
   t.type("3.5\nx");  // rounds half to even: stock 4
   trading::showPriceHistory(t.game);
   EXPECT_EQ(t.textAt(2, 13, 6), "Chosen");
+}
+
+TEST(PriceHistory, TheLastStockHasAHistory) {
+  TradingGame t;
+  recordYears(t, 3);
+  t.state().stockName[40] = "The last one";
+  t.type("40\nx");
+  trading::showPriceHistory(t.game);
+  EXPECT_EQ(t.textAt(2, 13, 12), "The last one");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A game for the trading tests: the simple two-player game of the shared fixture on a terminal
-// that keeps every screen the player was shown, with the moment it was shown, so a message that
-// a later dialogue clears can still be found and its pause measured.
+// A game for the trading tests: the simple two-player game of the shared fixture on the
+// recording terminal, so a message that a later dialogue clears can still be found and its pause
+// measured.
 #pragma once
 
 #include <cstdint>
@@ -12,27 +12,10 @@
 #include "console/console.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
+#include "support/recording_terminal.hpp"
 #include "support/test_game.hpp"
 
 namespace bourse::test {
-
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  struct Shot {
-    std::int64_t atMicros;
-    ScreenGrid grid;
-  };
-  explicit RecordingTerminal(VirtualClock& clock) : ScriptedTerminal(clock), clock_(clock) {}
-  void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
-               bool cursorVisible) override {
-    ScriptedTerminal::present(grid, cursorRow, cursorColumn, cursorVisible);
-    shots.push_back({clock_.monotonicMicros(), grid});
-  }
-  std::vector<Shot> shots;
-
- private:
-  VirtualClock& clock_;
-};
 
 class TradingGame {
  public:
@@ -63,29 +46,17 @@ class TradingGame {
   // The first screen shown (from shot `from` on) that holds the text at row, column; or none.
   std::optional<std::size_t> shownAt(int row, int column, std::string_view text,
                                      std::size_t from = 0) const {
-    for (std::size_t i = from; i < terminal.shots.size(); ++i) {
-      if (textOf(terminal.shots[i].grid, row, column, static_cast<int>(text.size())) == text) {
-        return i;
-      }
-    }
-    return std::nullopt;
+    return terminal.firstShotWith(row, column, text, from);
   }
   // The first screen shown that holds the text anywhere.
   std::optional<std::size_t> shown(std::string_view text, std::size_t from = 0) const {
-    for (std::size_t i = from; i < terminal.shots.size(); ++i) {
-      if (gridHas(terminal.shots[i].grid, text)) return i;
-    }
-    return std::nullopt;
+    return terminal.firstShotWith(text, from);
   }
   bool everShown(std::string_view text) const { return shown(text).has_value(); }
   const ScreenGrid& shot(std::size_t i) const { return terminal.shots.at(i).grid; }
   // How long the screen of shot i stood before the next one (a pause, or the wait for a key);
   // the last one stands until now.
-  double secondsShown(std::size_t i) const {
-    const std::int64_t end =
-        i + 1 < terminal.shots.size() ? terminal.shots[i + 1].atMicros : clock.monotonicMicros();
-    return static_cast<double>(end - terminal.shots.at(i).atMicros) / 1e6;
-  }
+  double secondsShown(std::size_t i) const { return terminal.secondsShown(i); }
   // Keys pressed only once the game waits with nothing else typed: the screen the game waits on
   // is shown first (keys typed ahead are taken without showing anything).  They arrive after
   // every pause the game makes before it waits for them.
@@ -104,17 +75,10 @@ class TradingGame {
   }
 
   static std::string textOf(const ScreenGrid& grid, int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length && c <= grid.columns(); ++c) {
-      text += static_cast<char>(grid.at(row, c).character);
-    }
-    return text;
+    return test::textOf(grid, row, column, length);
   }
   static bool gridHas(const ScreenGrid& grid, std::string_view text) {
-    for (int r = 1; r <= grid.rows(); ++r) {
-      if (textOf(grid, r, 1, grid.columns()).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return test::gridHas(grid, text);
   }
 };
 

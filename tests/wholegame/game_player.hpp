@@ -19,26 +19,9 @@
 #include "console/terminal.hpp"
 #include "game.hpp"
 #include "state/game_state.hpp"
+#include "support/recording_terminal.hpp"
 
 namespace bourse::test {
-
-// Screen text helpers for a grid: row text and a search over the whole screen.
-inline bool gridHas(const ScreenGrid& grid, const std::string& text) {
-  for (int r = 1; r <= grid.rows(); ++r) {
-    if (grid.rowText(r).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-inline std::string gridText(const ScreenGrid& grid) {
-  std::string text;
-  for (int r = 1; r <= grid.rows(); ++r) {
-    std::string line = grid.rowText(r);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
-  }
-  return text;
-}
 
 class GamePlayer {
  public:

@@ -80,6 +80,7 @@ TEST(DividendChanges, ATenPercentCutOfOneDollarLeavesEightyNineCentsAndIsReporte
   EXPECT_EQ(g.textAt(3, 4, 18), "by 10 % to $  0.89");
   EXPECT_EQ(g.console.cursorRow(), 5);
   EXPECT_EQ(g.console.cursorColumn(), 2);
+  EXPECT_EQ(g.clock.monotonicMicros(), 2'000'000);  // the report stands two seconds
 }
 
 TEST(DividendChanges, ASilentFirstChangeStillCountsSoTheNextReportLaysNoFrame) {
@@ -99,6 +100,39 @@ TEST(DividendChanges, ASilentFirstChangeStillCountsSoTheNextReportLaysNoFrame) {
   EXPECT_EQ(g.textAt(30, 2, 23), "Stock 2 lowers dividend");
 }
 
+TEST(DividendChanges, AChangeOfACentIsMadeSilentlyAndAnyMoreIsReported) {
+  struct Case {
+    bool cut;
+    int percent;  // of a dividend of 0.10
+    float after;
+    bool reported;
+  };
+  const Case cases[] = {
+      {true, 10, 0.09f, false},
+      {true, 12, 0.08f, true},
+      {false, 10, 0.11f, false},
+      {false, 12, 0.11f, true},
+  };
+  for (const Case& c : cases) {
+    YearEndGame g;
+    // A cut needs a yield far above the price's (0.10 on 0.05); a raise one far below it
+    // (0.10 on 50) with the two raise draws in its favour.
+    const std::vector<DrawTest> draws =
+        c.cut ? std::vector<DrawTest>{below(0.97),
+                                      [&](double r) { return std::floor(r * 70 + 6) == c.percent; }}
+              : std::vector<DrawTest>{anyDraw(), atLeast(0.5), below(0.1), [&](double r) {
+                                        return std::floor(r * 50 + 5) == c.percent;
+                                      }};
+    setUpDividends(g, {1}, draws);
+    g.state().price(1) = c.cut ? 0.05f : 50;
+    g.state().dividend(1) = 0.1f;
+    yearend::changeDividends(g.game);
+    EXPECT_EQ(g.state().dividend(1), c.after) << c.cut << " " << c.percent;
+    EXPECT_EQ(g.wasShown(c.cut ? "Stock 1 lowers" : "Stock 1 raises"), c.reported)
+        << c.cut << " " << c.percent;
+  }
+}
+
 TEST(DividendChanges, ARaiseIsReportedWithItsPercent) {
   YearEndGame g;
   // Yield 0.02: never cut; raised when r1 / 10 is above the yield and r2 is below 0.13.
@@ -110,6 +144,17 @@ TEST(DividendChanges, ARaiseIsReportedWithItsPercent) {
   EXPECT_EQ(g.state().dividend(1), 1.2f);
   EXPECT_EQ(g.textAt(2, 2, 23), "Stock 1 raises dividend");
   EXPECT_EQ(g.textAt(3, 4, 18), "by 20 % to $  1.20");
+}
+
+TEST(DividendChanges, TheSecondRaiseDrawMustBeBelowThirteenHundredths) {
+  for (const bool raised : {true, false}) {
+    YearEndGame g;
+    const DrawTest r2 = raised ? drawIn(0.1295, 0.13) : drawIn(0.13, 0.1305);
+    setUpDividends(g, {1}, {anyDraw(), atLeast(0.5), r2, anyDraw()});
+    g.state().dividend(1) = 1;
+    yearend::changeDividends(g.game);
+    EXPECT_EQ(g.state().dividend(1) > 1, raised) << raised;
+  }
 }
 
 // Companies 1 to `count` at a price of 1 with a dividend of 1: each is cut and reported, in
@@ -145,7 +190,7 @@ TEST(DividendChanges, TheFourteenthReportInARowStartsAFreshFrameInsteadOfPushing
   EXPECT_EQ(g.textAt(2, 2, 24), "Stock 14 lowers dividend");
   EXPECT_FALSE(g.screenHas("Stock 13 lowers"));
   EXPECT_EQ(g.textAt(43, 1, 4), "MARK");
-  for (const ScreenGrid& shown : g.terminal.grids) {
+  for (const auto& [at, shown] : g.terminal.shots) {
     EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M');
   }
 }
@@ -316,7 +361,7 @@ TEST(Payments, TheHeaderIsShownAndWipedAtTheEnd) {
   yearend::payDividendsSalariesInterest(g.game);
   const int shown = g.firstShown("Paying dividends and salaries");
   ASSERT_GE(shown, 0);
-  EXPECT_NE(g.terminal.shown[static_cast<std::size_t>(shown)].find("and charging interest."),
+  EXPECT_NE(g.terminal.shots[static_cast<std::size_t>(shown)].text().find("and charging interest."),
             std::string::npos);
   EXPECT_EQ(g.textAt(20, 48, 29), std::string(29, ' '));
   EXPECT_EQ(g.textAt(21, 48, 29), std::string(29, ' '));
@@ -354,8 +399,8 @@ void setUpYear(YearEndGame& g) {
 
 // The first screen on which the company events' frame (light red on white) covers the left half.
 int firstEventsFrame(const YearEndGame& g) {
-  for (std::size_t i = 0; i < g.terminal.grids.size(); ++i) {
-    const Cell& corner = g.terminal.grids[i].at(1, 1);
+  for (std::size_t i = 0; i < g.terminal.shots.size(); ++i) {
+    const Cell& corner = g.terminal.shots[i].grid.at(1, 1);
     if (corner.character == 201 && corner.foreground == 12 && corner.background == 7) {
       return static_cast<int>(i);
     }
@@ -382,7 +427,7 @@ TEST(YearEnd, RunsItsStepsInOrder) {
     if (g.screenHas("3) No action now")) return std::string("3");  // a forced sale sells nothing
     if (waited) return std::nullopt;
     waited = true;
-    wait = static_cast<int>(g.terminal.shown.size());
+    wait = static_cast<int>(g.terminal.shots.size());
     EXPECT_EQ(g.textAt(22, 57, 14), "Press any Key.");
     EXPECT_EQ(g.foregroundAt(22, 57), 4);
     EXPECT_NE(s.redrawFlag, 9);
@@ -426,7 +471,7 @@ TEST(YearEnd, TheQuitQuestionDeclinedLetsTheYearEndGoOn) {
   std::size_t askedAt = 0;
   g.console.onKey(8, [&] {
     ++asked;
-    askedAt = g.terminal.shown.size();
+    askedAt = g.terminal.shots.size();
     g.state().redrawFlag = 9;  // as the F8 handler does when the players go on
   });
   g.console.keyTrapOn(8);

@@ -36,6 +36,7 @@ struct DrawCountCase {
   const char* what;
   std::vector<DrawTest> draws;
   int drawsMade;
+  std::vector<double> pauses;  // the seconds each window stands, in order
 };
 
 void PrintTo(const DrawCountCase& c, std::ostream* out) {
@@ -44,7 +45,8 @@ void PrintTo(const DrawCountCase& c, std::ostream* out) {
 
 class InvestigationDraws : public ::testing::TestWithParam<DrawCountCase> {};
 
-// Each way through the investigation takes its own number of draws and no more.
+// Each way through the investigation takes its own number of draws and no more, and its own
+// pauses.
 TEST_P(InvestigationDraws, EachStepDrawsOnce) {
   const DrawCountCase& c = GetParam();
   YearEndGame g;
@@ -52,22 +54,31 @@ TEST_P(InvestigationDraws, EachStepDrawsOnce) {
   const std::uint32_t start = g.console.randomSource().state();
   yearend::fedsInvestigation(g.game, 1);
   EXPECT_EQ(g.console.randomSource().state(), stateAfter(start, c.drawsMade)) << c.what;
+  // Every pause shows the screen first; nothing else is shown.
+  std::vector<double> pauses;
+  for (std::size_t i = 0; i < g.terminal.shots.size(); ++i) {
+    pauses.push_back(g.terminal.secondsShown(i));
+  }
+  EXPECT_EQ(pauses, c.pauses) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, InvestigationDraws,
-    ::testing::Values(DrawCountCase{"not indicted", {below(0.6), atLeast(0.99)}, 2},
+    ::testing::Values(DrawCountCase{"not indicted", {below(0.6), atLeast(0.99)}, 2, {3, 3, 4}},
                       DrawCountCase{"not guilty",
                                     {below(0.6), below(0.1), anyDraw(), anyDraw(), atLeast(0.99)},
-                                    5},
+                                    5,
+                                    {3, 3, 2, 5, 5}},
                       DrawCountCase{"guilty, not barred",
                                     {below(0.6), below(0.1), anyDraw(), anyDraw(), below(0.1),
                                      anyDraw(), below(0.5)},
-                                    7},
+                                    7,
+                                    {3, 3, 2, 5, 4, 4, 4}},
                       DrawCountCase{"guilty and barred",
                                     {below(0.6), below(0.1), anyDraw(), anyDraw(), below(0.1),
                                      anyDraw(), atLeast(0.51)},
-                                    8}));
+                                    8,
+                                    {3, 3, 2, 5, 4, 4, 5, 4}}));
 
 struct IndictmentCase {
   double offences;
@@ -203,6 +214,20 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{2, false, "The trial judge declares", "chance.  Don't blow it!", 13, 52},
         VerdictCase{3, false, "In an unusual turn of", "and finds you NOT GUILTY.", 13, 52},
         VerdictCase{4, false, "One hold out on the jury", "crime.  NOT GUILTY!", 13, 52}));
+
+TEST(Feds, ABanDrawOfExactlyOneHalfIsNoBan) {
+  // Five offences: indicted and found guilty whatever the draws; only the ban draw is steered.
+  for (const bool barred : {false, true}) {
+    YearEndGame g;
+    const DrawTest ban =
+        barred ? [](float r) { return r > 0.5f && r < 0.501f; } : [](float r) { return r == 0.5f; };
+    setUpDebtor(g, 5, {below(0.6), anyDraw(), anyDraw(), anyDraw(), anyDraw(), anyDraw(), ban});
+    g.state().shares(1, 1) = 10;
+    yearend::fedsInvestigation(g.game, 1);
+    EXPECT_EQ(g.wasShown("and are barred from trading"), barred) << barred;
+    EXPECT_EQ(g.state().shares(1, 1), barred ? 0 : 10) << barred;
+  }
+}
 
 TEST(Feds, OneOffenceBanIsExactlyOneYearAndClosesEveryPosition) {
   YearEndGame g;

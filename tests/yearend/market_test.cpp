@@ -83,6 +83,10 @@ TEST(MarketLevel, ChangeFollowsTheDrawsAndTheRateMove) {
     float lastLevel;
     float change;
     float level;
+    // The direction draw lies in [low, high); when not given, well inside its side: below 0.67
+    // for a rise, 0.69 or above for a fall.
+    double low = -1;
+    double high = -1;
   };
   const Case cases[] = {
       {10, true, 10, 10, 1000, 10, 1100},
@@ -92,16 +96,22 @@ TEST(MarketLevel, ChangeFollowsTheDrawsAndTheRateMove) {
       // 1.15 is a little below itself in binary: 200 x 1.15 lands just under 230.
       {1, true, 12, 5, 200, 15, 229},
       {5, false, 5, 6, 0, -7, 0},  // a level of 0 stays 0
+      // The market rises on draws below 0.68.
+      {10, true, 10, 10, 1000, 10, 1100, 0.6745, 0.6755},
+      {10, true, 10, 10, 1000, 10, 1100, 0.6795, 0.68},
+      {10, false, 10, 10, 1000, -10, 900, 0.6801, 0.6805},
   };
   for (const Case& c : cases) {
     TestGame t;
     secondYear(t, c.lastRate, c.lastLevel);
     t.state().interestRate[2] = static_cast<std::int16_t>(c.rate);
-    const std::uint32_t start =
-        stateForDraws({drawGiving(c.points, 30, 1), c.rises ? drawIn(0, 0.67) : drawIn(0.69, 1)});
+    const test::DrawTest direction = c.low >= 0 ? drawIn(c.low, c.high)
+                                     : c.rises  ? drawIn(0, 0.67)
+                                                : drawIn(0.69, 1);
+    const std::uint32_t start = stateForDraws({drawGiving(c.points, 30, 1), direction});
     t.console.randomSource().setState(start);
     const float change = yearend::drawMarketLevel(t.game);
-    EXPECT_EQ(change, c.change) << c.points << (c.rises ? " up" : " down");
+    EXPECT_EQ(change, c.change) << c.points << (c.rises ? " up" : " down") << " " << c.low;
     EXPECT_EQ(t.state().marketLevel[2], c.level) << c.points << (c.rises ? " up" : " down");
     EXPECT_EQ(t.console.randomSource().state(), stateAfter(start, 2));
   }
@@ -220,6 +230,9 @@ TEST(MarketNews, TheSameItemIsNeverShownTwiceInAYear) {
   EXPECT_EQ(t.textAt(first + 1, 49, 20), "as economic stimulus");
   EXPECT_EQ(t.textAt(first + 4, 47, 13), "Market rises ");
   EXPECT_EQ(second, first + 6);
+  // Every market line stands a second and a half, and each item a second and a half more after
+  // its line: the first line, then two items with theirs.
+  EXPECT_EQ(t.clock.monotonicMicros(), 1'500'000 + 2 * (1'500'000 + 1'500'000));
 }
 
 TEST(MarketNews, ItemsOverManyYearsAreDistinctAndMoveNothingButTheIndex) {

@@ -71,12 +71,15 @@ TEST(StepSwing, AQuarterOfThePriceEnlargedForCheapStocks) {
     float swing;  // for a draw of one half
   };
   const Case cases[] = {
-      {3, 0},                   // below 4: no swing
-      {8, 3},                   // quarter 2, times 3
-      {9.5f, 4.5},              // quarter 2, times 3 and times 1.5
-      {12, 2.25},               // quarter 3, times 1.5
-      {16, 2},                  // quarter 4, no factor
-      {20, 2.5},   {-4, -1.5},  // a price an event left below 0: a negative quarter, tripled
+      {3, 0},                     // below 4: no swing
+      {8, 3},                     // quarter 2, times 3
+      {9, 3},                     // quarter 2, times 3 only: 9 is not above 9
+      {9.5f, 4.5},                // quarter 2, times 3 and times 1.5
+      {10, 1.5},                  // quarter 2, times 1.5 only: 10 is not below 10
+      {12, 2.25},                 // quarter 3, times 1.5
+      {15.5f, 2.25},              // quarter 3, times 1.5: still below 16
+      {16, 2},                    // quarter 4, no factor
+      {20, 2.5},     {-4, -1.5},  // a price an event left below 0: a negative quarter, tripled
   };
   for (const Case& c : cases) {
     EXPECT_EQ(yearend::swingOf(c.price, 0.5f), c.swing) << "price " << c.price;

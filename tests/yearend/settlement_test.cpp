@@ -2,6 +2,9 @@
 // suspensions and offences.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "yearend/internal.hpp"
 #include "yearend/year_end_fixture.hpp"
 #include "yearend/yearend.hpp"
@@ -36,6 +39,69 @@ TEST(Settlement, StartsWithPleaseWait) {
   setUp(g);
   yearend::settleAccounts(g.game);
   EXPECT_EQ(g.textAt(4, 58, 12), "Please wait.");
+}
+
+// Each window of the settlement stands its own time; the forced sale's menu is left at once.
+TEST(Settlement, EachWindowStandsItsTime) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> set;
+    const char* keys;
+    std::vector<double> pauses;
+  };
+  const Case cases[] = {
+      {"a company at 0 held long",
+       [](GameState& s) {
+         s.price(8) = 0;
+         holdLong(s, 8, 1, 10, 50);
+       },
+       "",
+       {9}},
+      {"a company at 0 sold short",
+       [](GameState& s) {
+         s.price(8) = 0;
+         holdShort(s, 8, 1, 10, 50);
+       },
+       "",
+       {9}},
+      {"a long call the cash covers",
+       [](GameState& s) {
+         s.price(8) = 30;
+         holdLong(s, 8, 1, 100, 50, 2500);
+       },
+       "",
+       {4, 3.5}},
+      // The call of 1,000 leaves -100: a forced sale, then the fund call and a second sale.
+      {"a long call the cash does not cover",
+       [](GameState& s) {
+         s.price(8) = 30;
+         holdLong(s, 8, 1, 100, 50, 2500);
+         s.cash[1] = 900;
+       },
+       "33",
+       {4, 4.5, 7, 4.5}},
+      {"a short call the cash covers",
+       [](GameState& s) {
+         s.price(9) = 31;
+         holdShort(s, 9, 1, 100, 20);
+       },
+       "",
+       {9, 3.5}},
+  };
+  for (const Case& c : cases) {
+    YearEndGame g;
+    setUp(g);
+    c.set(g.state());
+    g.type(c.keys);
+    yearend::settleAccounts(g.game);
+    // The pauses, without the screens shown only while a key was read.
+    std::vector<double> pauses;
+    for (std::size_t i = 0; i < g.terminal.shots.size(); ++i) {
+      if (g.terminal.secondsShown(i) > 0) pauses.push_back(g.terminal.secondsShown(i));
+    }
+    EXPECT_EQ(pauses, c.pauses) << c.what;
+    EXPECT_EQ(g.terminal.keysLeft(), 0u) << c.what;
+  }
 }
 
 struct ZeroPriceCase {
@@ -76,6 +142,7 @@ TEST(Settlement, ABankruptMarginedHoldingChargesItsDebtAndCountsAnOffence) {
   EXPECT_EQ(s.debtCount[1], 1);
   EXPECT_EQ(s.debtCount[2], 0);
   EXPECT_TRUE(g.wasShown("Ann losing"));
+  EXPECT_FALSE(g.wasShown("Bob losing"));  // he holds none
   EXPECT_TRUE(g.wasShown("$         5,000."));
   EXPECT_FALSE(g.wasShown("Margin Call"));
   EXPECT_FALSE(g.wasShown("Insufficient Fund Call"));
@@ -96,6 +163,9 @@ TEST(Settlement, OwnersOfACompanyAtZeroComeBeforeItsShortSellers) {
   EXPECT_LT(owners, sellers);
   EXPECT_TRUE(g.wasShown("Bob losing"));
   EXPECT_TRUE(g.wasShown("Ann gaining"));
+  // Each is named once, on his own side: Bob holds none any more when the gains are paid.
+  EXPECT_FALSE(g.wasShown("Ann losing"));
+  EXPECT_FALSE(g.wasShown("Bob gaining"));
   EXPECT_TRUE(g.wasShown("$         3,000."));
   EXPECT_EQ(s.cash[1], 5000 + 1500);
   EXPECT_EQ(s.shortCredit[1], 0);
@@ -148,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LongCallCase{"bought on margin at 50, now 30", 100, 50, 2500, 30, 1000},
         LongCallCase{"at three quarters of the average price", 100, 50, 2500, 37.5f, 0},
+        LongCallCase{"just below three quarters (37 on 50)", 100, 50, 2500, 37, 650},
+        LongCallCase{"at 72 percent of the average price (36 on 50)", 100, 50, 2500, 36, 700},
         LongCallCase{"a call of 40 dollars is not made", 100, 50, 1540, 30, 0},
+        LongCallCase{"a call of 49 dollars is not made", 100, 50, 1549, 30, 0},
         LongCallCase{"a call of 50 dollars is made", 100, 50, 1550, 30, 50},
         LongCallCase{"bought for cash: no call however far it falls", 100, 50, 0, 1, 0},
         // 100 bought for cash and 100 on margin at 50: the debt is a quarter of the cost
@@ -185,13 +258,13 @@ TEST(Settlement, ALongCallIsNotRepeatedWhileThePriceStaysLow) {
   holdLong(s, 8, 1, 100, 50, 2500);
   yearend::settleAccounts(g.game);
   ASSERT_EQ(s.cash[1], 4000);
-  const int shownAfterFirstYear = static_cast<int>(g.terminal.shown.size());
+  const int shownAfterFirstYear = static_cast<int>(g.terminal.shots.size());
   yearend::settleAccounts(g.game);
   EXPECT_EQ(s.cash[1], 4000);
   EXPECT_EQ(s.marginDebt(8, 1), 1500);
-  for (std::size_t i = static_cast<std::size_t>(shownAfterFirstYear); i < g.terminal.shown.size();
+  for (std::size_t i = static_cast<std::size_t>(shownAfterFirstYear); i < g.terminal.shots.size();
        ++i) {
-    EXPECT_EQ(g.terminal.shown[i].find("Margin Call"), std::string::npos);
+    EXPECT_EQ(g.terminal.shots[i].text().find("Margin Call"), std::string::npos);
   }
 }
 
@@ -432,7 +505,7 @@ TEST(Settlement, TheLinesAfterALongCallCanBeReadOnEveryPlayerCount) {
     EXPECT_EQ(g.shownTextAt(shot, first + 2, 47, 26), "and raise cash above zero.") << players;
     // The box around them is whole, and nothing went below the last row or pushed the screen up.
     EXPECT_EQ(g.shownTextAt(shot, 41, 45, 1), "\xc8") << players;
-    for (const ScreenGrid& shown : g.terminal.grids) {
+    for (const auto& [at, shown] : g.terminal.shots) {
       EXPECT_EQ(static_cast<char>(shown.at(43, 1).character), 'M') << players;
     }
     EXPECT_EQ(s.cash[players], -900) << players;

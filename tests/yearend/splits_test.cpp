@@ -96,6 +96,23 @@ TEST(SplitStocks, AThresholdAbove1250RaisesTheDividendWithTheSplit) {
   EXPECT_EQ(t.console.randomSource().state(), stateAfter(start, 5 + 2 * 36));
 }
 
+TEST(SplitStocks, AThresholdOfExactly1250RaisesNothing) {
+  // Only one draw gives a threshold of exactly 1250; the draws after it split a price of 280
+  // once (to 140) and not again.
+  TestGame t;
+  splitYear(t, 280);
+  t.state().dividend(1) = 0.25f;
+  const DrawTest at1250 = [](float r) {
+    return static_cast<float>(static_cast<double>(r) * 2500.0 + 90) == 1250.0f;
+  };
+  const std::uint32_t start = steer(t, {at1250, anyDraw(), anyDraw(), anyDraw()});
+  yearend::splitStocks(t.game);
+  EXPECT_EQ(t.state().price(1), 140);
+  EXPECT_EQ(t.state().dividend(1), 0.12f);  // halved only
+  EXPECT_FALSE(t.screenHas("and raises dividend"));
+  EXPECT_EQ(t.console.randomSource().state(), stateAfter(start, 4 + 2 * 36));
+}
+
 TEST(SplitStocks, AHighPriceCanSplitAgainInTheSameYear) {
   TestGame t;
   splitYear(t, 400);
@@ -132,7 +149,7 @@ TEST(SplitStocks, ANearlyFullFrameIsWipedOnlyBelowRow35) {
     yearend::splitStocks(t.game);
     // Below row 35 the frame is drawn afresh after 1.5 seconds; at row 35 nothing waits.
     if (row > 35) {
-      EXPECT_GE(t.clock.monotonicMicros(), 1'500'000) << row;
+      EXPECT_EQ(t.clock.monotonicMicros(), 1'500'000) << row;
     } else {
       EXPECT_EQ(t.clock.monotonicMicros(), 0) << row;
     }

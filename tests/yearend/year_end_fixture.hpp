@@ -1,6 +1,6 @@
-// A game for the year-end tests that keeps every screen the players were shown (one per wait),
-// so a test can tell in which order the windows came; and two more conditions on the draws a
-// test steers the random source to.
+// A game for the year-end tests on the recording terminal (every screen the players were shown,
+// one per wait), so a test can tell in which order the windows came; and two more conditions on
+// the draws a test steers the random source to.
 #pragma once
 
 #include <algorithm>
@@ -11,23 +11,11 @@
 #include "console/console.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
+#include "support/recording_terminal.hpp"
 #include "support/test_game.hpp"
 #include "yearend/steered_draws.hpp"
 
 namespace bourse::test {
-
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  using ScriptedTerminal::ScriptedTerminal;
-  void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
-               bool cursorVisible) override {
-    ScriptedTerminal::present(grid, cursorRow, cursorColumn, cursorVisible);
-    shown.push_back(shownScreenText());
-    grids.push_back(grid);
-  }
-  std::vector<std::string> shown;
-  std::vector<ScreenGrid> grids;  // the same screens, cell by cell
-};
 
 struct YearEndGame {
   VirtualClock clock;
@@ -46,27 +34,20 @@ struct YearEndGame {
 
   // The first screen shown that holds the text, counted from 0; -1 when none did.
   int firstShown(std::string_view text) const {
-    for (std::size_t i = 0; i < terminal.shown.size(); ++i) {
-      if (terminal.shown[i].find(text) != std::string::npos) return static_cast<int>(i);
-    }
-    return -1;
+    const std::optional<std::size_t> shot = terminal.firstShotWith(text);
+    return shot ? static_cast<int>(*shot) : -1;
   }
   bool wasShown(std::string_view text) const { return firstShown(text) >= 0; }
   // The last screen shown that holds the text; -1 when none did.
   int lastShown(std::string_view text) const {
-    for (std::size_t i = terminal.shown.size(); i-- > 0;) {
-      if (terminal.shown[i].find(text) != std::string::npos) return static_cast<int>(i);
+    for (std::size_t i = terminal.shots.size(); i-- > 0;) {
+      if (gridHas(terminal.shots[i].grid, text)) return static_cast<int>(i);
     }
     return -1;
   }
   // `length` characters from row, column of a screen shown earlier; plain characters only.
   std::string shownTextAt(int shot, int row, int column, int length) const {
-    const ScreenGrid& grid = terminal.grids.at(static_cast<std::size_t>(shot));
-    std::string text;
-    for (int c = column; c < column + length && c <= grid.columns(); ++c) {
-      text += static_cast<char>(grid.at(row, c).character);
-    }
-    return text;
+    return textOf(terminal.shots.at(static_cast<std::size_t>(shot)).grid, row, column, length);
   }
   bool screenHas(std::string_view text) const {
     for (int r = 1; r <= console.rows(); ++r) {
