@@ -41,7 +41,6 @@ class StopAndResume : public Terminal {
     }
     return inner_.readKey(timeoutMicros, kind);
   }
-  void dropTypedAhead() override { inner_.dropTypedAhead(); }
 
   void dropTypedAhead() override { inner_.dropTypedAhead(); }
 
