@@ -71,9 +71,8 @@ double askShareCount(Game& game, int stock, std::string_view question, std::stri
   return console.inputNumber(prompt, Precision::Double);
 }
 
-std::string pictured(std::string_view picture, Number value) {
-  const Number values[] = {value};
-  return formatPicture(picture, values);
+std::string pictured(std::string_view picture, Number value, std::size_t room) {
+  return formatPictureInRoom(picture, value, room);
 }
 
 void reportTrade(Game& game, const TradeReport& report) {
@@ -91,7 +90,7 @@ void reportTrade(Game& game, const TradeReport& report) {
   lineAt(console, 48, report.holding);
   emptyLine(console);
   console.locate(std::nullopt, 48);
-  console.printUsing("shares worth $##############,", {report.worth}, true);
+  console.printText(pictured("shares worth $##############,", report.worth), true);
 }
 
 }  // namespace bourse::trading
