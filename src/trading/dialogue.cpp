@@ -59,8 +59,17 @@ double askShareCount(Game& game, int stock, std::string_view question, std::stri
   console.setColor(15);
   emptyLine(console);
   console.locate(std::nullopt, 48);
-  console.printText(game.state.stockName[stock] + " @");
-  console.printNumber(game.state.price(stock), true);
+  // The price in the plain number form; one too wide for the room left before the window's edge
+  // (a fund priced in the tens of millions) in the short form, so the line never wraps.
+  const std::string head = game.state.stockName[stock] + " @";
+  const float price = game.state.price(stock);
+  std::string number = plainNumber(price);
+  const std::size_t room = kReportRoom > head.size() + 2 ? kReportRoom - head.size() : 2;
+  if (number.size() > room) {
+    number.assign(1, ' ');
+    number.append(shortNumber(price, room - 1));
+  }
+  console.printText(head + number, true);
   console.setColor(7);
   emptyLine(console);
   if (!question.empty()) {

@@ -136,6 +136,26 @@ TEST(Sale, DialogueAndConfirmationStandWhereTheyBelong) {
   EXPECT_DOUBLE_EQ(t.secondsShown(*done), 3.0);
 }
 
+// A price too wide for the plain form's room after a long name (a fund in the tens of millions)
+// is shown in the short form, so the line stops before the window's edge; a usual price keeps the
+// plain form, as above.
+TEST(Sale, AHugePriceAfterALongNameStaysInsideTheWindow) {
+  TradingGame t;
+  holdLong(t, 10, 40);
+  t.state().stockName[1] = "Income Mutual Shares";
+  t.state().price(1) = 41606560;
+  t.type(
+      "1\n1"
+      "1\n0\n"
+      "3");
+  trading::closePosition(t.game);
+  auto ask = t.shownAt(20, 48, "(0 exits)? ");
+  ASSERT_TRUE(ask);
+  const ScreenGrid& a = t.shot(*ask);
+  EXPECT_EQ(TradingGame::textOf(a, 16, 48, 33), "Income Mutual Shares @ 41606560 \xba");
+  EXPECT_EQ(TradingGame::textOf(a, 17, 45, 1), "\xba");
+}
+
 TEST(Sale, KeepsTheNetAssets) {
   TradingGame t;
   holdLong(t, 100, 30, 1500);
