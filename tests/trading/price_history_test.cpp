@@ -136,6 +136,15 @@ TEST(PriceHistory, WideNumbersAreWrittenInFull) {
   EXPECT_EQ(t.textAt(6, 15, 5), "%1234");
 }
 
+TEST(PriceHistory, APriceTooWideForItsColumnIsShortenedBeforeTheMarket) {
+  TradingGame t;
+  recordYears(t, 1);
+  t.state().priceHistory(4, 1) = 41606560;
+  t.type("4\nx");
+  trading::showPriceHistory(t.game);
+  EXPECT_EQ(t.textAt(6, 15, 8), "4.161E7 ");
+}
+
 TEST(PriceHistory, StockPromptLeavesOnANumberOutOfRange) {
   for (const char* entry : {"0", "41", "0.4", "40.6", "-3"}) {
     TradingGame t;
