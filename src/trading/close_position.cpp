@@ -13,6 +13,14 @@ namespace bourse::trading {
 
 namespace {
 
+// "You now own" and the shares left in the plain number form; a count whose plain form would
+// run past the window's edge (sixteen digits and a power of ten) in the short form.
+std::string holdingLeft(double shares) {
+  std::string line = "You now own" + plainNumber(shares);
+  if (line.size() > kReportRoom) line = "You now own " + shortNumber(shares, kReportRoom - 12);
+  return line;
+}
+
 bool isWholeNumber(double x) {
   return floorOf(x) == x;
 }
@@ -93,7 +101,7 @@ void sell(Game& game, int player) {
                        c.locate(std::nullopt, 48);
                        c.printText(pictured("$#################.", toSingle(price * change)), true);
                      },
-                 .holding = "You now own" + plainNumber(shares),
+                 .holding = holdingLeft(shares),
                  .worth = shares * price});
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);

@@ -156,6 +156,21 @@ TEST(Sale, AHugePriceAfterALongNameStaysInsideTheWindow) {
   EXPECT_EQ(TradingGame::textOf(a, 17, 45, 1), "\xba");
 }
 
+// Shares left whose plain form runs to sixteen digits and a power of ten are shown in the short
+// form inside the window.
+TEST(Sale, AHugeHoldingLeftStaysInsideTheWindow) {
+  TradingGame t;
+  holdLong(t, 1.2345678901234567e20, 40);
+  t.type(
+      "1\n1"
+      "1\n10\n"
+      "3");
+  trading::closePosition(t.game);
+  auto done = t.shownAt(3, 48, "You sold");
+  ASSERT_TRUE(done);
+  EXPECT_EQ(TradingGame::textOf(t.shot(*done), 10, 48, 33), "You now own 1.234567890123457E20\xba");
+}
+
 TEST(Sale, KeepsTheNetAssets) {
   TradingGame t;
   holdLong(t, 100, 30, 1500);
