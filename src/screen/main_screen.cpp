@@ -140,15 +140,30 @@ void drawStockRow(Game& game, int s) {
   console.printText(formatPictureInRoom("####", state.price(s), 5), true);
 }
 
+// The market line's room, from column 46 to the column before the window's right edge (the "%"
+// is written over the blank that ends the rate).
+constexpr std::size_t kMarketLineRoom = 34;
+
 void drawMarketLine(Game& game) {
   Console& console = game.console;
   const GameState& state = game.state;
   // No colour of its own: on the main screen it follows the stock table's 1 on 3.
   console.locate(2, 46);
   console.printText(" Market:");
-  console.printNumber(state.marketLevel[state.year]);
+  // A market level too wide for the line (a wild game's market in the millions) takes the short
+  // form, so that the "%" still stands inside the window's right edge.
+  const float level = state.marketLevel[state.year];
+  const std::string rate = plainNumber(state.interestRate[state.year]);
+  std::string market = plainNumber(level);
+  const std::size_t room = kMarketLineRoom - 8 - 14 - rate.size();
+  if (market.size() > room) {
+    market.assign(1, ' ');
+    market.append(shortNumber(level, room - 2));
+    market.push_back(' ');
+  }
+  console.printText(market);
   console.printText("-- Interest is");
-  console.printNumber(state.interestRate[state.year]);
+  console.printText(rate);
   // The percent sign goes over the blank that ends the number.
   console.locate(2, console.cursorColumn() - 1);
   console.printText("%", true);

@@ -13,6 +13,14 @@ namespace bourse::trading {
 
 namespace {
 
+// "You now own" and the shares left in the plain number form; a count whose plain form would
+// run past the window's edge (sixteen digits and a power of ten) in the short form.
+std::string holdingLeft(double shares) {
+  std::string line = "You now own" + plainNumber(shares);
+  if (line.size() > kReportRoom) line = "You now own " + shortNumber(shares, kReportRoom - 12);
+  return line;
+}
+
 bool isWholeNumber(double x) {
   return floorOf(x) == x;
 }
@@ -55,7 +63,7 @@ void sell(Game& game, int player) {
     emptyLine(console);
     emptyLine(console);
     console.locate(std::nullopt, 48);
-    console.printUsing("You own ###########,", {shares});
+    console.printText(pictured("You own ###########,", shares, kReportRoom - 8));
     console.printText(" shares.", true);
     emptyLine(console);
     double count = askShareCount(game, stock, "do you want to sell?", "(0 exits)");
@@ -80,20 +88,21 @@ void sell(Game& game, int player) {
     ledger::sell(state, player, stock, change);
     noteBooked(game);
 
-    reportTrade(game, {.player = std::nullopt,
-                       .headline = pictured("You sold ###########,", change) + " shares",
-                       .details =
-                           [&](Console& c) {
-                             emptyLine(c);
-                             lineAt(c, 48, "of " + state.stockName[stock] + " for");
-                             emptyLine(c);
-                             c.locate(std::nullopt, 48);
-                             emptyLine(c);
-                             c.locate(std::nullopt, 48);
-                             c.printUsing("$#################.", {toSingle(price * change)}, true);
-                           },
-                       .holding = "You now own" + plainNumber(shares),
-                       .worth = shares * price});
+    reportTrade(game,
+                {.player = std::nullopt,
+                 .headline = pictured("You sold ###########,", change, kReportRoom - 7) + " shares",
+                 .details =
+                     [&](Console& c) {
+                       emptyLine(c);
+                       lineAt(c, 48, "of " + state.stockName[stock] + " for");
+                       emptyLine(c);
+                       c.locate(std::nullopt, 48);
+                       emptyLine(c);
+                       c.locate(std::nullopt, 48);
+                       c.printText(pictured("$#################.", toSingle(price * change)), true);
+                     },
+                 .holding = holdingLeft(shares),
+                 .worth = shares * price});
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);
 
@@ -156,7 +165,7 @@ void buyBack(Game& game, int player) {
 
     emptyLine(console);
     console.locate(std::nullopt, 48);
-    console.printUsing("You are short #############,", {std::abs(shares)}, true);
+    console.printText(pictured("You are short #############,", std::abs(shares)), true);
     lineAt(console, 50, " shares.");
     emptyLine(console);
     const double count = askShareCount(game, stock, "do you want to buy back", "(0 exits)");

@@ -59,8 +59,17 @@ double askShareCount(Game& game, int stock, std::string_view question, std::stri
   console.setColor(15);
   emptyLine(console);
   console.locate(std::nullopt, 48);
-  console.printText(game.state.stockName[stock] + " @");
-  console.printNumber(game.state.price(stock), true);
+  // The price in the plain number form; one too wide for the room left before the window's edge
+  // (a fund priced in the tens of millions) in the short form, so the line never wraps.
+  const std::string head = game.state.stockName[stock] + " @";
+  const float price = game.state.price(stock);
+  std::string number = plainNumber(price);
+  const std::size_t room = kReportRoom > head.size() + 2 ? kReportRoom - head.size() : 2;
+  if (number.size() > room) {
+    number.assign(1, ' ');
+    number.append(shortNumber(price, room - 1));
+  }
+  console.printText(head + number, true);
   console.setColor(7);
   emptyLine(console);
   if (!question.empty()) {
@@ -71,9 +80,8 @@ double askShareCount(Game& game, int stock, std::string_view question, std::stri
   return console.inputNumber(prompt, Precision::Double);
 }
 
-std::string pictured(std::string_view picture, Number value) {
-  const Number values[] = {value};
-  return formatPicture(picture, values);
+std::string pictured(std::string_view picture, Number value, std::size_t room) {
+  return formatPictureInRoom(picture, value, room);
 }
 
 void reportTrade(Game& game, const TradeReport& report) {
@@ -91,7 +99,7 @@ void reportTrade(Game& game, const TradeReport& report) {
   lineAt(console, 48, report.holding);
   emptyLine(console);
   console.locate(std::nullopt, 48);
-  console.printUsing("shares worth $##############,", {report.worth}, true);
+  console.printText(pictured("shares worth $##############,", report.worth), true);
 }
 
 }  // namespace bourse::trading

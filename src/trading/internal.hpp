@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/lines.hpp"
+#include "console/number_forms.hpp"
 #include "game.hpp"
 
 namespace bourse::trading {
@@ -56,8 +58,12 @@ struct TradeReport {
   Number worth;         // after an empty line: "shares worth $" and this, in its picture
 };
 void reportTrade(Game& game, const TradeReport& report);
-// A picture (as printUsing takes it) filled with one number.
-std::string pictured(std::string_view picture, Number value);
+// The room of a line written from column 48 of the message window to the column before its right
+// edge.
+inline constexpr std::size_t kReportRoom = 32;
+// A picture (as printUsing takes it) filled with one number, in at most `room` characters: a
+// count or amount too large for the window shows in the short form instead of wrapping.
+std::string pictured(std::string_view picture, Number value, std::size_t room = kReportRoom);
 
 // The main screen's stock table (heading on row 1, stock s on row s + 1), each stock row in 1 on
 // 3 unless `marked` holds for it, then in the given colours.  Draws over whatever the left panel

@@ -120,24 +120,25 @@ void purchase(Game& game, int player, int mode) {
     noteBooked(game);
     const double shares = state.shares(stock, player);
 
-    reportTrade(game, {.player = player,
-                       .headline = pictured("You bought #######,", count) + " shares",
-                       .details =
-                           [&](Console& c) {
-                             emptyLine(c);
-                             c.locate(std::nullopt, 48);
-                             c.printText("of " + state.stockName[stock]);
-                             if (mode == kMarginPurchase) {
-                               emptyLine(c);
-                               c.locate(std::nullopt, 50);
-                               c.setColor(14);
-                               c.printText("on margin");
-                             }
-                             c.setColor(12);
-                             c.printText(".", true);
-                           },
-                       .holding = pictured("You now own ############,", shares),
-                       .worth = shares * price});
+    reportTrade(game,
+                {.player = player,
+                 .headline = pictured("You bought #######,", count, kReportRoom - 7) + " shares",
+                 .details =
+                     [&](Console& c) {
+                       emptyLine(c);
+                       c.locate(std::nullopt, 48);
+                       c.printText("of " + state.stockName[stock]);
+                       if (mode == kMarginPurchase) {
+                         emptyLine(c);
+                         c.locate(std::nullopt, 50);
+                         c.setColor(14);
+                         c.printText("on margin");
+                       }
+                       c.setColor(12);
+                       c.printText(".", true);
+                     },
+                 .holding = pictured("You now own ############,", shares),
+                 .worth = shares * price});
 
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);
@@ -193,15 +194,16 @@ void shortSale(Game& game, int player) {
     noteBooked(game);
     const double shares = state.shares(stock, player);
 
-    reportTrade(game, {.player = player,
-                       .headline = pictured("You shorted ##########,", count) + " shares",
-                       .details =
-                           [&](Console& c) {
-                             emptyLine(c);
-                             lineAt(c, 48, "of " + state.stockName[stock] + ".");
-                           },
-                       .holding = pictured("You are now short ############,", -shares),
-                       .worth = -(shares * price)});
+    reportTrade(
+        game, {.player = player,
+               .headline = pictured("You shorted ##########,", count, kReportRoom - 7) + " shares",
+               .details =
+                   [&](Console& c) {
+                     emptyLine(c);
+                     lineAt(c, 48, "of " + state.stockName[stock] + ".");
+                   },
+               .holding = pictured("You are now short ############,", -shares),
+               .worth = -(shares * price)});
 
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);

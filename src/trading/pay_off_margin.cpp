@@ -55,7 +55,7 @@ void payOffMargin(Game& game) {
     emptyLine(console);
     emptyLine(console);
     console.locate(std::nullopt, 48);
-    console.printUsing("You owe $############,", {marginDebt}, true);
+    console.printText(pictured("You owe $############,", marginDebt), true);
     emptyLine(console);
     lineAt(console, 48, "on this stock.  How much");
     emptyLine(console);
@@ -106,13 +106,13 @@ void payOffMargin(Game& game) {
     screen::drawMessageWindow(game);
     console.locate(3, 48);
     console.setColor(12);
-    console.printUsing("You paid $###########,", {amount});
+    console.printText(pictured("You paid $###########,", amount, kReportRoom - 1));
     console.printText(".", true);
     emptyLine(console);
     lineAt(console, 48, "You now have a margin debt");
     emptyLine(console);
     console.locate(std::nullopt, 48);
-    console.printUsing("of $############,", {marginDebt}, true);
+    console.printText(pictured("of $############,", marginDebt), true);
     emptyLine(console);
     lineAt(console, 48, "on " + state.stockName[stock] + ".");
     updateNetAssets(game.state);

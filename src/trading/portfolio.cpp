@@ -23,7 +23,7 @@ void writePositionStart(Game& game, int stock, int player, double shownShares) {
   console.locate(std::nullopt, 28);
   console.printUsing("####.#", {state.averagePrice(stock, player)});
   console.locate(std::nullopt, 35);
-  console.printUsing("##########,", {shownShares});
+  console.printText(formatPictureInRoom("##########,", shownShares, 13));
 }
 
 // The value (or indebtedness) and the gain or loss of a position, ending the row.
@@ -33,10 +33,14 @@ void writePositionValue(Game& game, int stock, int player) {
   const double shares = state.shares(stock, player);
   const double price = state.price(stock);
   console.locate(std::nullopt, 49);
-  console.printUsing("##############,", {shares * price});
+  // Figures too wide for their columns (the computer's positions in a game gone wild) take the
+  // short form, so a row never runs into the next column or wraps onto the next row.
+  console.printText(formatPictureInRoom("##############,", shares * price, 16));
   console.locate(std::nullopt, 66);
-  console.printUsing("#############,",
-                     {shares * price - shares * state.averagePrice(stock, player)}, true);
+  console.printText(
+      formatPictureInRoom("#############,",
+                          shares * price - shares * state.averagePrice(stock, player), 14),
+      true);
 }
 
 // The listing may run down to row 41: row 42 stays free and row 43 holds the prompt.

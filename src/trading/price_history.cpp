@@ -59,7 +59,9 @@ void showPriceHistory(Game& game) {
     console.locate(std::nullopt, 6);
     console.printUsing("##", {static_cast<std::int16_t>(year)});
     console.locate(std::nullopt, 15);
-    console.printUsing("###", {state.priceHistory(stock, year)});
+    // A price too wide for the room before the market column shows in the short form, so the
+    // market level never writes over its last digits.
+    console.printText(formatPictureInRoom("###", state.priceHistory(stock, year), 7));
     console.locate(std::nullopt, 23);
     console.printUsing("#####", {state.marketLevel[year]});
     console.locate(std::nullopt, 36);

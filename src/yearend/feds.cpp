@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/lines.hpp"
+#include "console/number_forms.hpp"
 #include "screen/screen.hpp"
 #include "yearend/internal.hpp"
 
@@ -115,7 +116,8 @@ void fedsInvestigation(Game& game, int player) {
   c.locate(12, 48);
   c.printText("You are fined", true);
   c.locate(13, 50);
-  c.printUsing("$################,", {fine}, true);
+  // A fine too large for the room before the window's edge shows in the short form.
+  c.printText(formatPictureInRoom("$################,", fine, 30), true);
   ledger::chargeFee(s, player, fine);
   c.dropTypedAhead();
   c.pause(4);

@@ -1,9 +1,11 @@
 // The new year's interest rate and market level, and the news screen that moves the index.
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "console/lines.hpp"
+#include "console/number_forms.hpp"
 #include "screen/screen.hpp"
 #include "yearend/internal.hpp"
 #include "yearend/yearend.hpp"
@@ -101,6 +103,9 @@ float drawMarketLevel(Game& game) {
   return marketChange;
 }
 
+// The room of a news line from column 47 to the column before the window's right edge.
+constexpr std::size_t kNewsLineRoom = 33;
+
 void showMarketLine(Game& game) {
   const GameState& state = game.state;
   Console& console = game.console;
@@ -108,18 +113,18 @@ void showMarketLine(Game& game) {
   const float lastLevel = state.marketLevel[state.year - 1];
   console.locate(std::nullopt, 47);
   console.setColor(7);
-  if (level > lastLevel) {
-    console.printText("Market rises");
-    console.printNumber(toSingle(level - lastLevel));
-    console.printText("to");
-    console.printNumber(level);
-    console.printText(".", true);
-  } else if (level < lastLevel) {
-    console.printText("Market drops");
-    console.printNumber(toSingle(lastLevel - level));
-    console.printText("to");
-    console.printNumber(level);
-    console.printText(".", true);
+  if (level != lastLevel) {
+    const bool rises = level > lastLevel;
+    const float change = rises ? toSingle(level - lastLevel) : toSingle(lastLevel - level);
+    std::string line = std::string(rises ? "Market rises" : "Market drops") + plainNumber(change) +
+                       "to" + plainNumber(level) + ".";
+    // A market gone wild (tens of millions) takes the short form, so the line keeps inside the
+    // window's right edge.
+    if (line.size() > kNewsLineRoom) {
+      line = std::string(rises ? "Market rises " : "Market drops ") + shortNumber(change, 7) +
+             " to " + shortNumber(level, 7) + " .";
+    }
+    console.printText(line, true);
   } else {
     console.printText("Market steady at ");
     console.printNumber(level);

@@ -3,9 +3,11 @@
 // bring the Feds.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "computer/computer.hpp"
 #include "console/lines.hpp"
+#include "console/number_forms.hpp"
 #include "screen/screen.hpp"
 #include "trading/trading.hpp"
 #include "yearend/internal.hpp"
@@ -26,6 +28,17 @@ constexpr int kAssetsBoxLastRow = 40;
 // Where the lines after a long margin call go when there is no room below the player lines:
 // the alert window, under the call's own text.
 constexpr int kLongCallLinesRow = 12;
+
+// The alert window's last column inside its right edge.
+constexpr int kAlertWindowLastColumn = 79;
+
+// Writes one amount through the picture at the cursor and ends the row; an amount too large for
+// the room left before the window's right edge shows in the short form instead of wrapping over
+// the frames.
+void amountInWindow(Console& c, std::string_view picture, Number amount) {
+  const auto room = static_cast<std::size_t>(kAlertWindowLastColumn - c.cursorColumn() + 1);
+  c.printText(formatPictureInRoom(picture, amount, room), true);
+}
 
 void centredName(Game& game, int player) {
   const std::string& name = game.state.playerName[player];
@@ -54,7 +67,7 @@ void chargeBankruptcy(Game& game, int stock) {
     lineAt(c, 48, s.playerName[p] + " losing");
     c.locate(std::nullopt, 51);
     c.setColor(15);
-    c.printUsing("$#############,.", {s.shares(stock, p) * s.averagePrice(stock, p)}, true);
+    amountInWindow(c, "$#############,.", s.shares(stock, p) * s.averagePrice(stock, p));
     c.setColor(7);
     ledger::writeOffBankruptHolding(s, p, stock);
   }
@@ -88,8 +101,8 @@ void payShortProfits(Game& game, int stock) {
     lineAt(c, 48, s.playerName[p] + " gaining");
     c.locate(std::nullopt, 56);
     c.setColor(15);
-    c.printUsing("     $#############,.",
-                 {std::fabs(s.shares(stock, p)) * s.averagePrice(stock, p)}, true);
+    amountInWindow(c, "     $#############,.",
+                   std::fabs(s.shares(stock, p)) * s.averagePrice(stock, p));
     c.setColor(7);
     ledger::keepShortProceeds(s, p, stock);
   }
@@ -124,7 +137,7 @@ void testLongMarginCall(Game& game, int stock, int player) {
   c.locate(std::nullopt, 49);
   c.printText("of ");
   c.setColor(15);
-  c.printUsing("$#############,.", {amount}, true);
+  amountInWindow(c, "$#############,.", amount);
   c.dropTypedAhead();
   c.pause(4);
   emptyLine(c);
@@ -164,7 +177,7 @@ void testShortMarginCall(Game& game, int stock, int player) {
   c.locate(std::nullopt, 49);
   c.printText("of ");
   c.setColor(15);
-  c.printUsing("$#############,.", {amount}, true);
+  amountInWindow(c, "$#############,.", amount);
   c.setColor(7);
   c.dropTypedAhead();
   c.pause(9);
@@ -193,7 +206,7 @@ void testFundCall(Game& game, int player) {
   c.locate(std::nullopt, 49);
   c.printText("from ");
   c.setColor(15);
-  c.printUsing("$#############,.", {s.cash[player]}, true);
+  amountInWindow(c, "$#############,.", s.cash[player]);
   c.setColor(7);
   c.dropTypedAhead();
   c.pause(7);

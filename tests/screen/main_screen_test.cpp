@@ -101,6 +101,25 @@ TEST(MainScreen, MarketLineShowsLevelRateAndYear) {
   EXPECT_EQ(t.backgroundAt(4, 46), 1);
 }
 
+// The widest market level the line holds in full, and one in the millions, which takes the short
+// form so that the "%" stays inside the window's edge.
+TEST(MainScreen, AMarketInTheMillionsKeepsTheLineInsideTheWindow) {
+  const struct {
+    float level;
+    const char* line;
+  } cases[] = {{999999, " Market: 999999 -- Interest is 10%\xba"},
+               {1076764, " Market: 1.08E6 -- Interest is 10%\xba"}};
+  for (const auto& c : cases) {
+    TestGame t;
+    t.setUpSimpleGame();
+    t.state().year = 3;
+    t.state().marketLevel[3] = c.level;
+    t.state().interestRate[3] = 10;
+    screen::drawMainScreen(t.game);
+    EXPECT_EQ(t.textAt(2, 46, 35), c.line) << c.level;
+  }
+}
+
 TEST(MainScreen, KeyBarOnTheBottomRow) {
   TestGame t;
   t.setUpSimpleGame();

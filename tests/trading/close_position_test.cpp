@@ -136,6 +136,41 @@ TEST(Sale, DialogueAndConfirmationStandWhereTheyBelong) {
   EXPECT_DOUBLE_EQ(t.secondsShown(*done), 3.0);
 }
 
+// A price too wide for the plain form's room after a long name (a fund in the tens of millions)
+// is shown in the short form, so the line stops before the window's edge; a usual price keeps the
+// plain form, as above.
+TEST(Sale, AHugePriceAfterALongNameStaysInsideTheWindow) {
+  TradingGame t;
+  holdLong(t, 10, 40);
+  t.state().stockName[1] = "Income Mutual Shares";
+  t.state().price(1) = 41606560;
+  t.type(
+      "1\n1"
+      "1\n0\n"
+      "3");
+  trading::closePosition(t.game);
+  auto ask = t.shownAt(20, 48, "(0 exits)? ");
+  ASSERT_TRUE(ask);
+  const ScreenGrid& a = t.shot(*ask);
+  EXPECT_EQ(TradingGame::textOf(a, 16, 48, 33), "Income Mutual Shares @ 41606560 \xba");
+  EXPECT_EQ(TradingGame::textOf(a, 17, 45, 1), "\xba");
+}
+
+// Shares left whose plain form runs to sixteen digits and a power of ten are shown in the short
+// form inside the window.
+TEST(Sale, AHugeHoldingLeftStaysInsideTheWindow) {
+  TradingGame t;
+  holdLong(t, 1.2345678901234567e20, 40);
+  t.type(
+      "1\n1"
+      "1\n10\n"
+      "3");
+  trading::closePosition(t.game);
+  auto done = t.shownAt(3, 48, "You sold");
+  ASSERT_TRUE(done);
+  EXPECT_EQ(TradingGame::textOf(t.shot(*done), 10, 48, 33), "You now own 1.234567890123457E20\xba");
+}
+
 TEST(Sale, KeepsTheNetAssets) {
   TradingGame t;
   holdLong(t, 100, 30, 1500);

@@ -324,6 +324,27 @@ TEST(ShortSale, HundredAtTwentyMovesEveryFieldAndKeepsTheNetAssets) {
   EXPECT_DOUBLE_EQ(t.secondsShown(*i), 3.0);
 }
 
+// A stock priced 0 passes the credit test for any count; a count of 1e100 is reported in the short
+// form inside the window instead of wrapping over the stock table and the frame.
+TEST(ShortSale, AHugeCountOfAStockPricedZeroIsReportedInsideTheWindow) {
+  TradingGame t;
+  t.state().price(1) = 0;
+  t.type(
+      "1\n3"
+      "1\n1e100\n"
+      "4");
+  trading::openPosition(t.game);
+  EXPECT_EQ(t.state().shares(1, 1), -1e100);
+  auto i = t.shownAt(5, 48, "You shorted 1.0000000E100 shares");
+  ASSERT_TRUE(i);
+  const ScreenGrid& g = t.shot(*i);
+  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 32), "You are now short 1.00000000E100");
+  for (int row = 2; row <= 23; ++row) {
+    EXPECT_EQ(TradingGame::textOf(g, row, 80, 1), "\xba") << "row " << row;
+    EXPECT_EQ(TradingGame::textOf(g, row, 45, 1), "\xba") << "row " << row;
+  }
+}
+
 TEST(ShortSale, SecondShortAveragesThePriceReceived) {
   TradingGame t;
   t.state().price(1) = 30;

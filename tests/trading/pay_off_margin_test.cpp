@@ -187,6 +187,20 @@ TEST(Payment, ReportShowsTheAmountInItsPrecision) {
   }
 }
 
+// A debt of the computer's size (1e20) is shown in the short form inside the window, in the
+// question and in the report, instead of wrapping over the frame.
+TEST(Payment, AHugeDebtStaysInsideTheWindow) {
+  TradingGame t;
+  t.state().marginDebt(6, 1) = 1e20;
+  t.state().cash[1] = 1e21;
+  t.type("1\n6\n-1\n");
+  trading::payOffMargin(t.game);
+  EXPECT_TRUE(t.shownAt(14, 48, "You owe $  100000000000000000000\xba"));
+  auto i = t.shownAt(3, 48, "You paid $100000000000000000000.\xba");
+  ASSERT_TRUE(i);
+  EXPECT_EQ(TradingGame::textOf(t.shot(*i), 7, 48, 33), "of $            0               \xba");
+}
+
 TEST(Payment, AnyPlayerMayPay) {
   struct Case {
     const char* name;

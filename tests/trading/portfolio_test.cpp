@@ -95,6 +95,20 @@ TEST(Portfolio, LongPositionsShowValueGainAndMargin) {
   EXPECT_EQ(t.textAt(14, 25, 19), amount("-2,000"));
 }
 
+// A position of the computer's size in a game gone wild keeps every figure in its column and the
+// row on its own line.
+TEST(Portfolio, HugeFiguresKeepToTheirColumns) {
+  TradingGame t;
+  t.state().shares(1, 1) = 1e20;
+  t.state().averagePrice(1, 1) = 50;
+  t.state().price(1) = 100;
+  showFor(t, "1");
+  EXPECT_EQ(t.textAt(6, 35, 14), "1.00000000E20 ");
+  EXPECT_EQ(t.textAt(6, 49, 17), "1.00000000000E22 ");
+  EXPECT_EQ(t.textAt(6, 66, 15), "5.000000000E21 ");
+  EXPECT_EQ(t.textAt(7, 1, 80), std::string(80, ' '));
+}
+
 TEST(Portfolio, ShortPositionsHaveTheirOwnSection) {
   TradingGame t;
   t.state().shares(2, 1) = -100;

@@ -127,13 +127,21 @@ TEST(PriceHistory, LongHistoriesArePagedInsideTheFrame) {
   }
 }
 
-TEST(PriceHistory, WideNumbersAreWrittenInFull) {
-  TradingGame t;
-  recordYears(t, 1);
-  t.state().priceHistory(4, 1) = 1234;
-  t.type("4\nx");
-  trading::showPriceHistory(t.game);
-  EXPECT_EQ(t.textAt(6, 15, 5), "%1234");
+// A price wider than its field is written in full behind the "%" while it fits before the market
+// column; one wider still shows in the short form, so the market level never covers its digits.
+TEST(PriceHistory, WideNumbersStayBeforeTheMarketColumn) {
+  const struct {
+    float price;
+    const char* shown;
+  } cases[] = {{1234, "%1234   "}, {41606560, "4.161E7 "}};
+  for (const auto& c : cases) {
+    TradingGame t;
+    recordYears(t, 1);
+    t.state().priceHistory(4, 1) = c.price;
+    t.type("4\nx");
+    trading::showPriceHistory(t.game);
+    EXPECT_EQ(t.textAt(6, 15, 8), c.shown) << c.price;
+  }
 }
 
 TEST(PriceHistory, StockPromptLeavesOnANumberOutOfRange) {

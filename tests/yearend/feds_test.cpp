@@ -299,6 +299,18 @@ TEST(Feds, TheFineIsASinglePrecisionAmount) {
   EXPECT_EQ(g.textAt(13, 50, 18), "$      100,000,000");
 }
 
+// A fine of a debt gone wild (1e21) keeps to the window: the short form instead of wrapping.
+TEST(Feds, AHugeFineStaysInsideTheWindow) {
+  YearEndGame g;
+  setUpDebtor(g, 8,
+              {below(0.6), anyDraw(), anyDraw(), anyDraw(), anyDraw(), atLeast(0.9), below(0.5)});
+  g.state().cash[1] = -1e21;
+  yearend::fedsInvestigation(g.game, 1);
+  const int shot = g.firstShown("You are fined");
+  ASSERT_GE(shot, 0);
+  EXPECT_EQ(g.shownTextAt(shot, 13, 50, 31), "$       1000000020040877342720\xba");
+}
+
 struct BanCase {
   double offences;
   double running;  // the ban still running

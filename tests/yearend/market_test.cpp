@@ -127,6 +127,10 @@ TEST(MarketLine, ComparesThisYearsLevelWithLastYears) {
       {1000, 1012, "Market rises 12 to 1012 ."},
       {1000, 990, "Market drops 10 to 990 ."},
       {1000, 1000, "Market steady at  1000 ."},
+      // The widest line held in full, and a market gone wild that takes the short form before the
+      // window's edge.
+      {1000000, 2000000, "Market rises 1000000 to 2000000 ."},
+      {12345678, 24691356, "Market rises 1.235E7 to 2.469E7 ."},
   };
   for (const Case& c : cases) {
     TestGame t;

@@ -329,6 +329,22 @@ TEST(Settlement, AShortCallIsShownWithItsAmount) {
   EXPECT_EQ(g.textAt(15, 47, 16), "the margin call.");
 }
 
+// A call too large for the window (a short sale of a stock gone to billions) shows its amount in
+// the short form before the right edge, instead of wrapping over both frames.
+TEST(Settlement, AHugeCallKeepsItsAmountInsideTheWindow) {
+  YearEndGame g;
+  setUp(g);
+  GameState& s = g.state();
+  s.price(9) = 1e18f;
+  holdShort(s, 9, 2, 100, 20);
+  s.cash[2] = 1e30;
+  yearend::settleAccounts(g.game);
+  const int shot = g.firstShown("has risen.  You must put");
+  ASSERT_GE(shot, 0);
+  EXPECT_EQ(g.shownTextAt(shot, 10, 49, 32), "of $       50000001002043867136\xba");
+  EXPECT_EQ(g.shownTextAt(shot, 11, 45, 2), "\xba ");
+}
+
 TEST(Settlement, AShortCallThatCannotBePaidAsksForASaleBelowTheAmount) {
   YearEndGame g;
   setUp(g);
