@@ -80,6 +80,14 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
     faults.push_back("the whole screen has scrolled up " + std::to_string(scrollCount) +
                      " row(s) since it was cleared");
   }
+  // The final standings: the table's frame, the prompt on the last row.
+  if (textOf(grid, 2, 1, 80).find("The final standings") != std::string::npos) {
+    checkFrame(grid, 1, 1, 13, 80, "standings' frame", faults);
+    if (textOf(grid, 43, 34, 14) != "Press any Key.") {
+      faults.push_back("the standings' prompt is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
+    }
+    return faults;
+  }
   // The main screen's panels: the message window (or the alert window in its place) and the
   // assets box on the right, the key bar below them.
   if (columnCarriesFrame(grid, 80)) {
