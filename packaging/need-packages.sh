@@ -45,8 +45,9 @@ if [ -n "$only_list" ]; then
 fi
 has_apt || exit 0
 
+# (dpkg-query fails when it knows some package of the list by no name at all: not installed.)
 installed() {
-  dpkg-query -W -f '${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
+  { dpkg-query -W -f '${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true; } |
     awk '$1 == "installed" { print $2 }'
 }
 missing_now() {
@@ -61,7 +62,11 @@ mapfile -t missing < <(missing_now)
 [ "${#missing[@]}" -gt 0 ] || exit 0
 
 line="apt-get install ${missing[*]}"
-echo "Bourse needs Debian packages that are not installed here (groups $* of packaging/debian-packages): ${missing[*]}"
+why="Bourse needs Debian packages that are not installed here (for $(echo "$*" | sed 's/ /, /g'), by packaging/debian-packages): ${missing[*]}."
+if [ "$(id -u)" != 0 ] && ! command -v sudo >/dev/null 2>&1; then
+  echo "$why Install them as root, then try again:  $line" >&2
+  exit 1
+fi
 
 # Asked only where someone can answer: CI and a run without a terminal install without asking.
 options=(--no-install-recommends -q)
@@ -71,12 +76,10 @@ if [ -n "${CI:-}" ] || ! [ -t 0 ]; then
 fi
 if [ "$(id -u)" = 0 ]; then
   as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-  echo "Installing them with sudo: sudo apt-get update, then sudo $line"
+  echo "$why Installing them: apt-get update, then $line"
 else
-  echo "Install them as root, then try again:  $line" >&2
-  exit 1
+  as_root=(sudo)
+  echo "$why Installing them with sudo: sudo apt-get update, then sudo $line"
 fi
 if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" apt-get install "${options[@]}" "${missing[@]}"; then
   echo "The packages were not installed. Install them as root, then try again:  $line" >&2
