@@ -106,8 +106,8 @@ TEST(Standings, FiguresTooWideForTheirColumnsTakeTheShortForm) {
   screen::drawFinalStandings(t.game);
   // Fast's holding of 50 billion puts him first, then Ann's 12 billion of cash.
   EXPECT_EQ(trimmed(t.textAt(7, 3, 18)), "1. 3 Fast");
-  EXPECT_EQ(trimmed(t.textAt(7, 22, 9)), "5.000E10");
-  EXPECT_EQ(trimmed(t.textAt(7, 40, 9)), "5.000E10");
+  EXPECT_EQ(trimmed(t.textAt(7, 22, 9)), "5E10");
+  EXPECT_EQ(trimmed(t.textAt(7, 40, 9)), "5E10");
   EXPECT_EQ(trimmed(t.textAt(8, 22, 9)), "1.235E10");
   EXPECT_EQ(trimmed(t.textAt(8, 31, 9)), "1.235E10");
   EXPECT_EQ(trimmed(t.textAt(10, 31, 9)), "-9.877E7");  // Bob's debt of 98,765,432
