@@ -133,6 +133,10 @@ void closeAll(GameState& state, int player);
 
 // A fee (the analyst's) or a fine (the court's) taken from cash; may leave the cash below 0.
 void chargeFee(GameState& state, int player, double amount);
+// The analyst's fee for one request: taken from cash (chargeFee) and at once from the net asset
+// value as well, so the figure the listener sees (noteBooked) has fallen with the cash before the
+// assets are valued again.
+void payRequestFee(GameState& state, int player, double amount);
 
 // A two-for-one split of the stock: the player's holding doubled, its average price halved.
 void splitHolding(GameState& state, int player, int stock);
