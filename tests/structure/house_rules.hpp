@@ -582,10 +582,62 @@ inline std::pair<std::size_t, std::size_t> bodyOf(const std::string& s, const st
   return {0, 0};
 }
 
+// The names GameState goes by: itself and every alias of it in the program.
+inline std::set<std::string> stateTypeNames(const SourceTree& tree) {
+  std::set<std::string> names = {"GameState", "Game"};
+  static const std::regex alias(
+      R"(\busing\s+(\w+)\s*=\s*(?:const\s+)?(?:\w+::)*(GameState|Game)\b|\btypedef\s+(?:const\s+)?(?:\w+::)*(GameState|Game)\s+(\w+))");
+  for (const SourceFile& f : tree) {
+    const std::string plain = codeOf(f.text, true);
+    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), alias);
+         it != std::sregex_iterator(); ++it) {
+      names.insert((*it)[1].matched ? (*it)[1].str() : (*it)[4].str());
+    }
+  }
+  return names;
+}
+
+// True when every declaration of the name in the file gives it a type other than the game's
+// state (another record with a field of the same name, such as a valuation's result); false when
+// one of them is the state, an auto, or there is none to read.
+inline bool declaredAsOtherRecord(const std::string& s, const std::string& name,
+                                  const std::set<std::string>& stateTypes) {
+  if (name.empty()) return false;
+  const std::regex declaration(R"(([A-Za-z_][\w:]*)\s*(?:<[^<>;]*>)?\s*(?:const\s*)?[&*]*\s*\b)" +
+                               name + R"(\s*(?=[;=,)({\[:]))");
+  static const std::set<std::string> notTypes = {
+      "return", "const", "else", "case", "delete", "new", "throw", "co_return", "goto", "typename"};
+  bool found = false;
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), declaration);
+       it != std::sregex_iterator(); ++it) {
+    std::string type = (*it)[1].str();
+    const std::size_t scope = type.rfind("::");
+    if (scope != std::string::npos) type = type.substr(scope + 2);
+    if (notTypes.count(type)) continue;
+    if (type == "auto" || stateTypes.count(type)) return false;
+    found = true;
+  }
+  return found;
+}
+
+// The first name of the expression starting at offset start (past a `this->`).
+inline std::string rootName(const std::string& s, std::size_t start, std::size_t dot) {
+  std::size_t i = start;
+  for (;;) {
+    while (i < dot && !isWordChar(s[i])) ++i;
+    std::size_t end = i;
+    while (end < dot && isWordChar(s[end])) ++end;
+    const std::string word = s.substr(i, end - i);
+    if (word != "this") return word;
+    i = end;
+  }
+}
+
 // Every write of the books or of the valuation's figures outside their writers, one message each.
 inline std::vector<std::string> bookWriteFaults(const SourceTree& tree) {
   std::vector<std::string> faults;
   const std::set<std::string> byReference = functionsTakingFieldsByReference(tree);
+  const std::set<std::string> stateTypes = stateTypeNames(tree);
   static const std::regex field(
       R"((\.|->)\s*(cash|shares|averagePrice|marginDebt|shortCredit|positionShortCredit|netAssetValue|shortPower)\b)");
   static const std::regex pointerToMember(
@@ -594,12 +646,19 @@ inline std::vector<std::string> bookWriteFaults(const SourceTree& tree) {
     const std::string plain = codeOf(f.text, true);
     const auto table = f.path == kFieldTableFile ? bodyOf(plain, kFieldTable)
                                                  : std::pair<std::size_t, std::size_t>{0, 0};
+    std::map<std::string, bool> otherRecord;  // by the expression's first name
     for (auto it = std::sregex_iterator(plain.begin(), plain.end(), field);
          it != std::sregex_iterator(); ++it) {
       const std::string name = (*it)[2].str();
       if (mayWrite(f.path, name)) continue;
       const std::size_t dot = static_cast<std::size_t>(it->position(0));
       if (dot >= table.first && dot < table.second) continue;
+      const std::string root = rootName(plain, expressionStart(plain, dot), dot);
+      auto known = otherRecord.find(root);
+      if (known == otherRecord.end()) {
+        known = otherRecord.emplace(root, declaredAsOtherRecord(plain, root, stateTypes)).first;
+      }
+      if (known->second) continue;
       const std::string how =
           writeAt(plain, dot, dot + static_cast<std::size_t>(it->length(0)), byReference);
       if (how.empty()) continue;
