@@ -335,10 +335,10 @@ TEST(ShortSale, AHugeCountOfAStockPricedZeroIsReportedInsideTheWindow) {
       "4");
   trading::openPosition(t.game);
   EXPECT_EQ(t.state().shares(1, 1), -1e100);
-  auto i = t.shownAt(5, 48, "You shorted 1.0000000E100 shares");
+  auto i = t.shownAt(5, 48, "You shorted       1E100 shares");
   ASSERT_TRUE(i);
   const ScreenGrid& g = t.shot(*i);
-  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 32), "You are now short 1.00000000E100");
+  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 32), "You are now short         1E100 ");
   for (int row = 2; row <= 23; ++row) {
     EXPECT_EQ(TradingGame::textOf(g, row, 80, 1), "\xba") << "row " << row;
     EXPECT_EQ(TradingGame::textOf(g, row, 45, 1), "\xba") << "row " << row;
