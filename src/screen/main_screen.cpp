@@ -25,7 +25,7 @@ void drawFrame(Console& console, int top, int left, int inside, int height) {
 
 }  // namespace
 
-void drawMainScreen(Game& game) {
+void drawMainScreen(const Game& game) {
   Console& console = game.console;
   console.setColor(0, 3);
   console.clearScreen();
@@ -36,12 +36,12 @@ void drawMainScreen(Game& game) {
   drawMarketLine(game);
 }
 
-void drawMessageWindow(Game& game) {
+void drawMessageWindow(const Game& game) {
   game.console.setColor(15, 1);
   drawFrame(game.console, 1, 45, 34, 24);
 }
 
-void drawAssetsBox(Game& game) {
+void drawAssetsBox(const Game& game) {
   Console& console = game.console;
   const GameState& state = game.state;
   console.setColor(15, 4);
@@ -95,7 +95,7 @@ std::span<const KeyLabel> keyBar() {
   return kKeyBar;
 }
 
-void drawKeyBar(Game& game) {
+void drawKeyBar(const Game& game) {
   std::string bar = " ";
   for (const KeyLabel& key : keyBar()) {
     bar += key.label;
@@ -106,7 +106,7 @@ void drawKeyBar(Game& game) {
   game.console.printText(bar);
 }
 
-void drawStockTable(Game& game) {
+void drawStockTable(const Game& game) {
   Console& console = game.console;
   console.locate(1, 1);
   console.setColor(12, 1);
@@ -116,7 +116,7 @@ void drawStockTable(Game& game) {
   for (int s = 1; s <= kStockCount; ++s) drawStockRow(game, s);
 }
 
-void drawStockRow(Game& game, int s) {
+void drawStockRow(const Game& game, int s) {
   Console& console = game.console;
   const GameState& state = game.state;
   // The numbers end in column 3 whether they have one digit or two.
@@ -144,7 +144,7 @@ void drawStockRow(Game& game, int s) {
 // is written over the blank that ends the rate).
 constexpr std::size_t kMarketLineRoom = 34;
 
-void drawMarketLine(Game& game) {
+void drawMarketLine(const Game& game) {
   Console& console = game.console;
   const GameState& state = game.state;
   // No colour of its own: on the main screen it follows the stock table's 1 on 3.
@@ -175,19 +175,19 @@ void drawMarketLine(Game& game) {
   console.printText("", true);
 }
 
-void drawReportFrame(Game& game) {
+void drawReportFrame(const Game& game) {
   Console& console = game.console;
   console.setColor(1, 7);
   drawFrame(console, 1, 1, 42, 41);
   console.locate(2, 2);
 }
 
-void drawHistoryFrame(Game& game) {
+void drawHistoryFrame(const Game& game) {
   game.console.setColor(12, 7);
   drawFrame(game.console, 1, 1, 42, 41);
 }
 
-void blankLeftPanel(Game& game) {
+void blankLeftPanel(const Game& game) {
   Console& console = game.console;
   console.locate(1, 1);
   console.setColor(1, 3);
@@ -195,7 +195,7 @@ void blankLeftPanel(Game& game) {
   for (int row = 1; row <= 41; ++row) console.printText(blanks, true);
 }
 
-void drawAlertWindow(Game& game) {
+void drawAlertWindow(const Game& game) {
   game.console.setColor(15, 4);
   drawFrame(game.console, 1, 45, 34, 24);
 }

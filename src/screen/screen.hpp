@@ -14,26 +14,26 @@ inline constexpr int kMessageWindowLastColumn = 79;
 
 // Colour 0 on 3, clear, then the message window, assets box, key bar, stock table, market line.
 // Like every drawing here it only reads the state: the caller values the assets first.
-void drawMainScreen(Game& game);
+void drawMainScreen(const Game& game);
 // The frame and blank inside of the message window; how every action clears the window.
-void drawMessageWindow(Game& game);
+void drawMessageWindow(const Game& game);
 // The frame, the heading and one two-row entry per player, with the figures as they stand: the
 // caller brings them up to date first (updateNetAssets, state/).
-void drawAssetsBox(Game& game);
-void drawKeyBar(Game& game);
-void drawStockTable(Game& game);
+void drawAssetsBox(const Game& game);
+void drawKeyBar(const Game& game);
+void drawStockTable(const Game& game);
 // Stock s's row of the stock table, on row s + 1, in the colour in force, ending the row.  The
 // trading dialogues redraw the rows of a player's holdings in their own colours with it.
-void drawStockRow(Game& game, int stock);
+void drawStockRow(const Game& game, int stock);
 // Market level, interest rate and year of the current year.
-void drawMarketLine(Game& game);
+void drawMarketLine(const Game& game);
 // The empty frame of the dividend and split reports; leaves the cursor at row 2, column 2 in
 // colour 1 on 7.
-void drawReportFrame(Game& game);
+void drawReportFrame(const Game& game);
 // The empty frame of the price history and the company events; leaves colour 12 on 7 set.
-void drawHistoryFrame(Game& game);
+void drawHistoryFrame(const Game& game);
 // The red frame over the message window; leaves colour 15 on 4 set.
-void drawAlertWindow(Game& game);
+void drawAlertWindow(const Game& game);
 
 // One word of the key bar: the function key and its label.
 struct KeyLabel {
@@ -45,6 +45,6 @@ std::span<const KeyLabel> keyBar();
 
 // Rows 1 to 41 of the left half blanked in 1 on 3, as the year end, the closing dialogue and the
 // return from the quit question leave it; leaves the cursor at row 42 and colour 1 on 3 set.
-void blankLeftPanel(Game& game);
+void blankLeftPanel(const Game& game);
 
 }  // namespace bourse::screen

@@ -66,6 +66,26 @@ void updateNetAssets(GameState& state);
 bool bookingKeepsFiguresFinite(const GameState& state, int player,
                                const std::function<void(GameState&)>& booking);
 
+// One player's figures at today's prices, worked out without writing anything: netAssets and
+// shortPower exactly as updateNetAssets would store them, and the parts a summary shows (cash,
+// the long holdings' value, the short positions' value as a positive amount, the margin debt and
+// the short credit, each summed in full precision).
+struct PlayerAssets {
+  double netAssets = 0;
+  double shortPower = 0;
+  double cash = 0;
+  double longValue = 0;
+  double shortValue = 0;
+  double marginDebt = 0;
+  double shortCredit = 0;
+};
+PlayerAssets valueAssets(const GameState& state, int player);
+
+// Records every player's net asset value at today's prices (valueAssets, so netAssetValue and
+// shortPower are left as they are) as this year's step of the road (netAssetHistory), and starts
+// the road at this year when none has been recorded.
+void recordNetAssets(GameState& state);
+
 // --- The ledger (ledger.cpp) ---
 //
 // The one writer of the books: cash, shares, average prices, margin debt and short credit change

@@ -7,27 +7,47 @@
 
 namespace bourse {
 
+PlayerAssets valueAssets(const GameState& state, int p) {
+  PlayerAssets assets;
+  // The running sums are single precision: every addition is rounded to single as it is
+  // stored, so a large portfolio loses its small change here just as the figures always have.
+  float longValue = 0;
+  float shortValue = 0;
+  for (int s = 1; s <= kStockCount; ++s) {
+    const double held = state.shares(s, p);
+    if (held > 0) {
+      longValue = toSingle(longValue + held * state.price(s));
+      assets.longValue += held * state.price(s);
+    } else if (held < 0) {
+      shortValue = toSingle(shortValue + held * state.price(s));
+      assets.shortValue -= held * state.price(s);
+    }
+    // Margin debt outlives the shares it bought: it is owed whether or not any are left.
+    longValue = toSingle(longValue - state.marginDebt(s, p));
+    assets.marginDebt += state.marginDebt(s, p);
+  }
+  assets.cash = state.cash[p];
+  assets.shortCredit = state.shortCredit[p];
+  assets.netAssets = state.cash[p] + double{longValue} + state.shortCredit[p] + double{shortValue};
+  assets.shortPower = double{longValue} + double{shortValue} + state.cash[p] - state.shortCredit[p];
+  return assets;
+}
+
 void updateNetAssets(GameState& state) {
   for (int p = 1; p <= state.playerCount; ++p) {
-    // The running sums are single precision: every addition is rounded to single as it is
-    // stored, so a large portfolio loses its small change here just as the figures always have.
-    float longValue = 0;
-    float shortValue = 0;
-    for (int s = 1; s <= kStockCount; ++s) {
-      const double held = state.shares(s, p);
-      if (held > 0) {
-        longValue = toSingle(longValue + held * state.price(s));
-      } else if (held < 0) {
-        shortValue = toSingle(shortValue + held * state.price(s));
-      }
-      // Margin debt outlives the shares it bought: it is owed whether or not any are left.
-      longValue = toSingle(longValue - state.marginDebt(s, p));
-    }
-    state.netAssetValue[p] =
-        state.cash[p] + double{longValue} + state.shortCredit[p] + double{shortValue};
-    state.shortPower[p] =
-        double{longValue} + double{shortValue} + state.cash[p] - state.shortCredit[p];
+    const PlayerAssets assets = valueAssets(state, p);
+    state.netAssetValue[p] = assets.netAssets;
+    state.shortPower[p] = assets.shortPower;
   }
+}
+
+void recordNetAssets(GameState& state) {
+  // Only a year of the tables has a step (a state set up by hand may stand at year 0).
+  if (state.year < 1 || state.year > kLastYear) return;
+  for (int p = 1; p <= state.playerCount; ++p) {
+    state.netAssetHistory(state.year, p) = valueAssets(state, p).netAssets;
+  }
+  if (state.netAssetHistoryFirstYear == 0) state.netAssetHistoryFirstYear = state.year;
 }
 
 namespace {

@@ -117,13 +117,10 @@ INSTANTIATE_TEST_SUITE_P(MainLoop, ActionKeyPress, ::testing::Range(1, 8));
 // The game's own F5: with nobody automatic to trade, two seconds pass on the main screen before
 // the year end draws the new year and shows its news.
 TEST(MainLoop, F5WaitsTwoSecondsBeforeTheYearEnd) {
-  TestGame plain;
-  plain.setUpSimpleGame();
-  VirtualClock clock;
-  test::RecordingTerminal terminal{clock};
-  Console console{terminal, clock};
-  Game game{plain.state(), console};
-  terminal.watch(console);
+  TestGame t(test::Keep::ScreensAndWaits);
+  t.setUpSimpleGame();
+  Game& game = t.game;
+  test::RecordingTerminal& terminal = t.terminal;
   play::armActionKeys(game);
   terminal.typeKey(keys::kF5);
   EXPECT_THROW(play::mainLoop(game), ScriptExhausted);  // at the year end's "Press any Key."

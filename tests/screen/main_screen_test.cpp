@@ -251,7 +251,7 @@ TEST(AssetsBox, DrawsTheFiguresAsTheyStandAndChangesNone) {
 
 struct FrameCase {
   const char* name;
-  void (*draw)(Game&);
+  void (*draw)(const Game&);
   int left;
   int right;
   int bottom;

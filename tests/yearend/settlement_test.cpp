@@ -21,19 +21,6 @@ void setUp(YearEndGame& g, int players = 2) {
   g.console.randomSource().setState(stateForDraws({atLeast(0.6), atLeast(0.6), atLeast(0.6)}));
 }
 
-void holdLong(GameState& s, int stock, int player, double shares, double average, double debt = 0) {
-  s.shares(stock, player) = shares;
-  s.averagePrice(stock, player) = average;
-  s.marginDebt(stock, player) = debt;
-}
-
-void holdShort(GameState& s, int stock, int player, double shares, double average) {
-  s.shares(stock, player) = -shares;
-  s.averagePrice(stock, player) = average;
-  s.positionShortCredit(stock, player) = shares * average / 2;
-  s.shortCredit[player] += shares * average / 2;
-}
-
 TEST(Settlement, StartsWithPleaseWait) {
   YearEndGame g;
   setUp(g);
