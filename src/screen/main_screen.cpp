@@ -23,6 +23,20 @@ void drawFrame(Console& console, int top, int left, int inside, int height) {
   console.printText(std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight, true);
 }
 
+// A player's net assets, cash and short power: through their pictures when they fit, else in
+// the short form of the same fourteen places for all three (right-aligned after the "$"), so
+// that one figure reads alike on both of the player's rows.
+std::string assetsFigure(std::string_view picture, double value) {
+  const Number values[] = {value};
+  std::string text = formatPicture(picture, values);
+  if (text.find('%') == std::string::npos) return text;
+  const std::size_t dollar = picture.find('$') + 1;
+  const std::string figure = shortFigure(value, 14, FieldShape{0, true, false});
+  text.assign(picture.substr(0, dollar));
+  if (picture.size() > dollar + figure.size()) text.append(picture.size() - dollar - figure.size(), ' ');
+  return text + figure;
+}
+
 }  // namespace
 
 void drawMainScreen(const Game& game) {
@@ -65,12 +79,12 @@ void drawAssetsBox(const Game& game) {
     console.printNumber(p);
     console.printText(state.playerName[p]);
     console.locate(std::nullopt, 62);
-    // A figure too wide for its picture takes a shorter form and stays inside the box.
-    console.printText(formatPictureInRoom("$###############,", state.netAssetValue[p], 17), true);
+    // A figure too wide for its picture takes the short form and stays inside the box.
+    console.printText(assetsFigure("$###############,", state.netAssetValue[p]), true);
     console.setColor(0, 7);
     console.locate(std::nullopt, 47);
-    console.printText(formatPictureInRoom("$#############,", state.cash[p], 15));
-    console.printText(formatPictureInRoom("  $#############,", state.shortPower[p], 17), true);
+    console.printText(assetsFigure("$#############,", state.cash[p]));
+    console.printText(assetsFigure("  $#############,", state.shortPower[p]), true);
   }
   // Back onto the row of the last entry.
   console.locate(console.cursorRow() - 1);

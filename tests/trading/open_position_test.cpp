@@ -343,10 +343,10 @@ TEST(ShortSale, AHugeCountIsReportedInsideTheWindow) {
       "4");
   trading::openPosition(t.game);
   EXPECT_EQ(t.state().shares(1, 1), -1e30);
-  auto i = t.shownAt(5, 48, "You shorted 1.00000000E30 shares");
+  auto i = t.shownAt(5, 48, "You shorted        1E30 shares");
   ASSERT_TRUE(i) << t.shot(t.terminal.shots.size() - 1).rowText(5);
   const ScreenGrid& g = t.shot(*i);
-  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 32), "You are now short 1.000000000E30");
+  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 32), "You are now short          1E30 ");
   for (int row = 2; row <= 23; ++row) {
     EXPECT_EQ(TradingGame::textOf(g, row, 80, 1), "\xba") << "row " << row;
     EXPECT_EQ(TradingGame::textOf(g, row, 45, 1), "\xba") << "row " << row;

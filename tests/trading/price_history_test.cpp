@@ -127,13 +127,13 @@ TEST(PriceHistory, LongHistoriesArePagedInsideTheFrame) {
   }
 }
 
-// A price wider than its field is written in full behind the "%" while it fits before the market
-// column; one wider still shows in the short form, so the market level never covers its digits.
+// A price wider than its field takes the short form in the room before the market column, so the
+// market level never covers its digits.
 TEST(PriceHistory, WideNumbersStayBeforeTheMarketColumn) {
   const struct {
     float price;
     const char* shown;
-  } cases[] = {{1234, "%1234   "}, {41606560, "4.161E7 "}};
+  } cases[] = {{1234, "1234    "}, {1234567, "1234567 "}, {41606560, "4.161E7 "}};
   for (const auto& c : cases) {
     TradingGame t;
     recordYears(t, 1);

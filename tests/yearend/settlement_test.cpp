@@ -328,7 +328,7 @@ TEST(Settlement, AHugeCallKeepsItsAmountInsideTheWindow) {
   yearend::settleAccounts(g.game);
   const int shot = g.firstShown("has risen.  You must put");
   ASSERT_GE(shot, 0);
-  EXPECT_EQ(g.shownTextAt(shot, 10, 49, 32), "of $       50000001002043867136\xba");
+  EXPECT_EQ(g.shownTextAt(shot, 10, 49, 32), "of $           5E19            \xba");
   EXPECT_EQ(g.shownTextAt(shot, 11, 45, 2), "\xba ");
 }
 
