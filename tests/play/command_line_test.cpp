@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{{"--New"}, Action::Wrong, false}, Arguments{{"new"}, Action::Wrong, false},
         Arguments{{""}, Action::Wrong, false}, Arguments{{"--new", "--new"}, Action::Wrong, false},
         Arguments{{"--help", "--version"}, Action::Wrong, false},
-        Arguments{{"--new", "x"}, Action::Wrong, false},
+        Arguments{{"--new", "x"}, Action::Wrong, false}, Arguments{{"--list"}, Action::List, false},
+        Arguments{{"--list", "--color"}, Action::Wrong, false},
         Arguments{{"--color"}, Action::Play, false, true},
         Arguments{{"--no-color"}, Action::Play, false, false},
         Arguments{{"--no-color", "--new"}, Action::Play, true, false},
@@ -70,9 +71,9 @@ TEST(CommandLine, ColourAsTheOptionsAndNoColorSay) {
 TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
   const std::string usage = play::usageText("/home/ann/.local/state/bourse");
   for (const char* part :
-       {"--new", "--color", "--no-color", "NO_COLOR", "--help", "--version", "F1", "F5 next year",
-        "F8 quit", "$XDG_STATE_HOME/bourse/game.json", "~/.local/state/bourse/game.json",
-        "/home/ann/.local/state/bourse/game.json"}) {
+       {"--new", "--color", "--no-color", "NO_COLOR", "--list", "--help", "--version", "F1",
+        "F5 next year", "F8 quit", "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
+        "/home/ann/.local/state/bourse/games/"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);

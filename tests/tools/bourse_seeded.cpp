@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bourse-seeded: the seed must be a number, not '%s'\n", argv[1]);
     return 2;
   }
-  const bourse::play::SaveOptions saves{bourse::play::save::defaultSaveFolder(), options.newGame};
+  const bourse::play::save::SavePlace place = bourse::play::save::defaultSavePlace();
+  bourse::play::SaveOptions saves{place.folder, options.newGame};
+  saves.noFolder = place.problem;
   const bool colour = bourse::play::drawsInColour(options.colour, std::getenv("NO_COLOR"));
   return bourse::playInTerminal(
       "bourse-seeded",
