@@ -94,6 +94,7 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
   // The final standings: the table's frame, the prompt on the last row.
   if (textOf(grid, 2, 1, 80).find("The final standings") != std::string::npos) {
     checkFrame(grid, 1, 1, 13, 80, "standings' frame", faults);
+    checkFrame(grid, 14, 1, 41, 80, "road chart's frame", faults);
     if (textOf(grid, 43, 34, 14) != "Press any Key.") {
       faults.push_back("the standings' prompt is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
     }
