@@ -339,5 +339,21 @@ TEST(Fuzz, AbsurdAnswersInLongWildGamesKeepEveryScreenWhole) {
   playSeeds(Style::Absurd, {3001, 3005}, 30000, SetUp::LongAndWild);
 }
 
+// Long wild games of absurd answers once found unsound, each played as its own case: a short sale
+// of a stock priced 0 booked for a huge count, which took the seller's net assets to minus
+// infinity (20005, 20284).
+class NamedFuzzSeed : public ::testing::TestWithParam<int> {};
+
+TEST_P(NamedFuzzSeed, StaysSound) {
+  const int seed = GetParam();
+  const GameOutcome outcome = playOneGame(seed, Style::Absurd, SetUp::LongAndWild, 30000);
+  std::string report;
+  for (const std::string& fault : outcome.faults) report += fault + "\n";
+  EXPECT_TRUE(outcome.faults.empty()) << "seed " << seed << ":\n" << report;
+  EXPECT_TRUE(outcome.reachedPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, NamedFuzzSeed, ::testing::Values(20005, 20284));
+
 }  // namespace
 }  // namespace bourse::test
