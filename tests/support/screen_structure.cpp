@@ -184,7 +184,8 @@ std::optional<std::string> checkedRow(std::string text, const std::vector<std::s
 
 }  // namespace
 
-std::vector<std::string> figureFaults(const ScreenGrid& grid, const std::vector<std::string>& names) {
+std::vector<std::string> figureFaults(const ScreenGrid& grid,
+                                      const std::vector<std::string>& names) {
   FigureWatch watch;
   return watch.faults(grid, names);
 }

@@ -20,7 +20,8 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
 // groups of a comma figure that are not three long, a second point, a sign or "$" straight after
 // a digit), on the 80-column screen.  What a player typed after a question's "? " and the texts
 // in `names` (the players' names, which may hold digits) are left out.
-std::vector<std::string> figureFaults(const ScreenGrid& grid, const std::vector<std::string>& names);
+std::vector<std::string> figureFaults(const ScreenGrid& grid,
+                                      const std::vector<std::string>& names);
 
 // The same check over a game's screens one after another, looking again only at the rows that
 // changed since the last screen (the soak shows tens of thousands of screens a game).
