@@ -1,6 +1,7 @@
-// Bourse: the stock-market game.  bourse [--new | --help | --version]; the game is saved as it
-// goes and offered again at the next start.
+// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list | --help |
+// --version; the game is saved as it goes and offered again at the next start.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,17 @@
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
 #include "play/save/save_folder.hpp"
+#include "play/saved_games.hpp"
 
 int main(int argc, char** argv) {
   using bourse::play::CommandLine;
   // The arguments are read before the terminal is looked at: --help and --version work
   // anywhere, a pipe included.
   const CommandLine command = bourse::play::readCommandLine({argv + 1, argv + argc});
-  const std::optional<std::string> folder = bourse::play::save::defaultSaveFolder();
+  const bourse::play::save::SavePlace place = bourse::play::save::defaultSavePlace();
+  const std::optional<std::string>& folder = place.folder;
+  bourse::play::SaveOptions saves{folder, command.newGame};
+  saves.noFolder = place.problem;
   switch (command.action) {
     case CommandLine::Action::Help:
       std::fputs(bourse::play::usageText(folder).c_str(), stdout);
@@ -25,10 +30,13 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Wrong:
       std::fputs(bourse::play::usageText(folder).c_str(), stderr);
       return 2;
+    case CommandLine::Action::List:
+      std::fputs(bourse::play::waitingGamesListing(saves).c_str(), stdout);
+      return 0;
     case CommandLine::Action::Play:
       break;
   }
-  const bourse::play::SaveOptions saves{folder, command.newGame};
+  const bool colour = bourse::play::drawsInColour(command.colour, std::getenv("NO_COLOR"));
   return bourse::playInTerminal(
-      "bourse", [&saves](bourse::Game& game) { bourse::play::startUp(game, saves); });
+      "bourse", [&saves](bourse::Game& game) { bourse::play::startUp(game, saves); }, colour);
 }

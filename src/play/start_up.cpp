@@ -34,8 +34,9 @@ void startUpWithSeed(Game& game, double seed, const SaveOptions& options) {
   console.clearScreen();
   try {
     mainLoop(game, [&saves](Game&) { saves.saveAtMainScreen(); });
-  } catch (const ProgramExit& exit) {
+  } catch (ProgramExit& exit) {
     if (exit.gameOver) saves.gameOver();
+    exit.whereSaved = saves.whereSaved();
     throw;
   }
 }

@@ -76,11 +76,17 @@ struct Scale {
       const int lowRow = zeros ? bottom - 1 : bottom;
       const double span = std::log(highest) - std::log(lowestAboveZero);
       const double share = (std::log(value) - std::log(lowestAboveZero)) / span;
-      return lowRow - static_cast<int>(std::lround(share * (lowRow - top)));
+      return lowRow - static_cast<int>(std::lround(bounded(share) * (lowRow - top)));
     }
     if (highest == lowest) return lowest == 0 ? bottom : (top + bottom) / 2;
-    const double share = (value - lowest) / (highest - lowest);
-    return bottom - static_cast<int>(std::lround(share * (bottom - top)));
+    // Halved first, so that a range from -1e308 to 1e308 does not overflow.
+    const double share = (value / 2 - lowest / 2) / (highest / 2 - lowest / 2);
+    return bottom - static_cast<int>(std::lround(bounded(share) * (bottom - top)));
+  }
+
+  // A share of the axis from 0 to 1, whatever rounding did at the ends.
+  static double bounded(double share) {
+    return std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0;
   }
 
   // The values labelled on the axis, most important first: the highest, the lowest, and 0 or the
@@ -298,7 +304,11 @@ ChartLayout chartLayout(const ChartArea& area, const Chart& chart) {
   return layoutWith(area, chart, scalesOf(chart));
 }
 
-void drawChart(Console& console, const ChartArea& area, const Chart& chart) {
+void drawChart(Console& console, const ChartArea& wanted, const Chart& chart) {
+  // Only the part of the area on the screen is drawn.
+  const ChartArea area{std::max(wanted.top, 1), std::max(wanted.left, 1),
+                       std::min(wanted.bottom, console.rows()),
+                       std::min(wanted.right, console.columns())};
   const int row = console.cursorRow();
   const int column = console.cursorColumn();
   const int foreground = console.foreground();

@@ -12,15 +12,16 @@ export XDG_STATE_HOME="$work/state"
 "$game" --help </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--help: status $?"
 [ -s "$work/err" ] && fail "--help wrote on standard error: $(cat "$work/err")"
-grep -q '^usage: bourse \[--new | --help | --version\]' "$work/out" || fail "--help: no usage line"
+grep -q '^usage: bourse \[--new\] \[--color | --no-color\] | --list | --help | --version$' "$work/out" ||
+  fail "--help: no usage line"
 grep -q 'F8 quit' "$work/out" || fail "--help does not name the keys"
-grep -qF "$work/state/bourse/game.json" "$work/out" || fail "--help does not say where games are saved"
+grep -qF "$work/state/bourse/games/" "$work/out" || fail "--help does not say where games are saved"
 
 "$game" --version </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--version: status $?"
 [ "$(cat "$work/out")" = "bourse 1.0.0" ] || fail "--version printed: $(cat "$work/out")"
 
-for wrong in -h --nwe extra "--new --new" --help=1; do
+for wrong in -h --nwe extra "--new --new" --help=1 "--color --no-color" "--no-color --help"; do
   # shellcheck disable=SC2086
   "$game" $wrong </dev/null >"$work/out" 2>"$work/err"
   status=$?
@@ -29,4 +30,16 @@ for wrong in -h --nwe extra "--new --new" --help=1; do
   grep -q '^usage: bourse' "$work/err" || fail "'$wrong': no usage on standard error"
 done
 [ -e "$work/state" ] && fail "the command line made the save folder"
+
+# --list: the waiting games, one line each, on standard output.
+"$game" --list </dev/null >"$work/out" 2>"$work/err"
+[ $? = 0 ] || fail "--list: status $?"
+[ "$(cat "$work/out")" = "No saved games in $work/state/bourse/games." ] ||
+  fail "--list with no games printed: $(cat "$work/out")"
+[ -e "$work/state" ] && fail "--list made the save folder"
+mkdir -p "$work/state/bourse"
+cp "$(dirname "$0")/../play/data/earlier_layout/game.json" "$work/state/bourse/game.json"
+"$game" --list </dev/null >"$work/out" 2>"$work/err"
+grep -q "^$work/state/bourse/games/.*-cyd.json  Cyd, year 2 of 5, last played " "$work/out" ||
+  fail "--list does not show the game taken over: $(cat "$work/out")"
 echo "command line: ok"

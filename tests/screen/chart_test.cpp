@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -367,6 +368,34 @@ TEST(Chart, PointLabelsThatWouldTouchAreLeftOut) {
     EXPECT_FALSE(labels[i] != ' ' && labels[i - 1] != ' ' && labels[i - 2] != ' ') << labels;
   }
   EXPECT_EQ(cellsChangedOutside(grid, area), 0);
+}
+
+// Values at the ends of what a double holds, and an area reaching off the screen: the chart keeps
+// to the screen and nothing scrolls.
+TEST(Chart, ExtremeValuesAndAnAreaOffTheScreenStayOnIt) {
+  const double huge = std::numeric_limits<double>::max();
+  const double infinite = std::numeric_limits<double>::infinity();
+  for (const std::vector<double>& values : std::vector<std::vector<double>>{
+           {-huge, huge}, {infinite, 1, 2}, {kGap, kGap}, {0, huge}, {1e-300, 1e300}}) {
+    ChartScreen s;
+    Chart chart;
+    chart.title = "Wild";
+    chart.series.push_back(ChartSeries{"Price", values, kChartBlock, 4});
+    chart.pointLabels = {"1", "2", "3"};
+    const ChartArea area{30, 60, 50, 100};
+    const ScreenGrid& grid = s.draw(area, chart);
+    EXPECT_EQ(s.console.scrollCount(), 0);
+    EXPECT_EQ(cellsChangedOutside(grid, ChartArea{30, 60, 43, 80}), 0);
+    int marks = 0;
+    for (int row = 30; row <= 43; ++row) {
+      for (int column = 60; column <= 80; ++column) {
+        marks += grid.at(row, column).character == static_cast<std::uint8_t>(kChartBlock);
+      }
+    }
+    const int finite = static_cast<int>(std::count_if(values.begin(), values.end(),
+                                                      [](double v) { return std::isfinite(v); }));
+    EXPECT_GE(marks, finite) << values.size();
+  }
 }
 
 // A rectangle too small for a chart shows its title and leaves the rest blank.

@@ -73,6 +73,17 @@ std::string textOf(const ScreenGrid& grid, int row, int column, int length) {
   return text;
 }
 
+// The key bar on row 43 and nothing on row 42.
+void checkBelowThePanels(const ScreenGrid& grid, std::vector<std::string>& faults) {
+  const std::string bar = keyBarText();
+  if (textOf(grid, 43, 1, static_cast<int>(bar.size())) != bar) {
+    faults.push_back("the key bar is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
+  }
+  if (textOf(grid, 42, 1, 80) != std::string(80, ' ')) {
+    faults.push_back("text below the panels on row 42: '" + textOf(grid, 42, 1, 80) + "'");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount) {
@@ -82,18 +93,18 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
     faults.push_back("the whole screen has scrolled up " + std::to_string(scrollCount) +
                      " row(s) since it was cleared");
   }
+  // A chart page: one frame over the panels' whole width, the key bar below it.
+  if (isChartPage(grid)) {
+    checkFrame(grid, 1, 1, 41, 80, "chart page's frame", faults);
+    checkBelowThePanels(grid, faults);
+    return faults;
+  }
   // The main screen's panels: the message window (or the alert window in its place) and the
   // assets box on the right, the key bar below them.
   if (columnCarriesFrame(grid, 80)) {
     checkFrame(grid, 1, 45, 24, 80, "message window", faults);
     checkFrame(grid, 25, 45, 41, 80, "assets box", faults);
-    const std::string bar = keyBarText();
-    if (textOf(grid, 43, 1, static_cast<int>(bar.size())) != bar) {
-      faults.push_back("the key bar is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
-    }
-    if (textOf(grid, 42, 1, 80) != std::string(80, ' ')) {
-      faults.push_back("text below the panels on row 42: '" + textOf(grid, 42, 1, 80) + "'");
-    }
+    checkBelowThePanels(grid, faults);
     // The report and history frames over the left panel.
     if (columnCarriesFrame(grid, 1)) checkFrame(grid, 1, 1, 41, 44, "left panel's frame", faults);
   }
@@ -168,10 +179,16 @@ std::optional<std::string> checkedRow(std::string text, const std::vector<std::s
   }
   for (const std::string& name : names) {
     if (name.empty()) continue;
-    // Only where it stands as a word of its own: a name "5" is not the 5 of "5,447".
-    const auto apart = [&text](std::size_t at) {
+    // Only where it stands as a word of its own ("Ann, do you", "Ann."): a name "5" is not the 5
+    // of "5,447".
+    const auto blank = [&text](std::size_t at) {
       return at >= text.size() || text[at] == ' ' ||
              isBoxCharacter(static_cast<std::uint8_t>(text[at]));
+    };
+    const auto apart = [&text, &blank](std::size_t at) {
+      if (blank(at)) return true;
+      const char c = text[at];
+      return (c == ',' || c == '.' || c == ':' || c == '\'' || c == '!') && blank(at + 1);
     };
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
       if ((at == 0 || apart(at - 1)) && apart(at + name.size())) {
@@ -214,6 +231,13 @@ std::vector<std::string> FigureWatch::faults(const ScreenGrid& grid,
     }
   }
   return found;
+}
+
+bool isChartPage(const ScreenGrid& grid) {
+  if (grid.columns() != 80 || grid.rows() != 43) return false;
+  return grid.at(1, 1).character == static_cast<std::uint8_t>(kBoxTopLeft) &&
+         grid.at(1, 45).character == static_cast<std::uint8_t>(kBoxHorizontal) &&
+         grid.at(1, 80).character == static_cast<std::uint8_t>(kBoxTopRight);
 }
 
 }  // namespace bourse::test

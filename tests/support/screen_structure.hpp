@@ -1,6 +1,7 @@
 // What the 80-column screen must look like at every wait, whatever the game shows: the frames
 // whole where the main screen and the reports put them, the key bar on the bottom row under the
-// main screen's panels, nothing written below the panels, and no scroll of the whole screen.
+// main screen's panels (or under the one frame of a chart page over their whole width), nothing
+// written below the panels, and no scroll of the whole screen.
 #pragma once
 
 #include <string>
@@ -33,5 +34,8 @@ class FigureWatch {
   std::vector<std::string> rows_;
   std::vector<std::string> names_;
 };
+
+// True when the screen is a chart page: one frame over rows 1 to 41 of the whole width.
+bool isChartPage(const ScreenGrid& grid);
 
 }  // namespace bourse::test

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "console/curses/monochrome.hpp"
 #include "console/keys.hpp"
 #include "play/play.hpp"
 #include "screen/screen.hpp"
@@ -376,6 +379,29 @@ TEST(EndOfGame, KeysPressedAheadPassNeitherTheWinnerNorTheOffer) {
   EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit);
   EXPECT_EQ(t.clock.monotonicMicros(), 7'000'000);
   EXPECT_EQ(t.terminal.droppedCount(), 2);
+}
+
+// A cell as it is drawn without colour.
+curses::MonochromeStyle withoutColour(const TestGame& t, int row, int column) {
+  return curses::monochromeStyle(Cell{' ', static_cast<std::uint8_t>(t.foregroundAt(row, column)),
+                                      static_cast<std::uint8_t>(t.backgroundAt(row, column))});
+}
+
+// Without colour the winner's name still blinks, and stands apart from the words around it.
+TEST(EndOfGame, WithoutColourTheWinnerStillBlinksApart) {
+  TestGame t;
+  finishTenYears(t, 2);
+  t.state().playerName[1] = "Ann";
+  t.state().playerName[2] = "Bob";
+  t.state().cash[2] = 9000;
+  EXPECT_THROW(yearend::checkEndOfGame(t.game), ScriptExhausted);  // at "any key"
+  ASSERT_EQ(t.textAt(11, 18, 3), "Bob");
+  const curses::MonochromeStyle winner = withoutColour(t, 11, 18);
+  EXPECT_TRUE(winner.blink);
+  for (const auto& [row, column] : {std::pair{5, 11}, std::pair{8, 13}}) {
+    EXPECT_FALSE(withoutColour(t, row, column).blink) << t.textAt(row, column, 10);
+    EXPECT_NE(withoutColour(t, row, column), winner) << t.textAt(row, column, 10);
+  }
 }
 
 }  // namespace

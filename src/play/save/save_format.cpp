@@ -248,6 +248,20 @@ bool nestedTooDeep(std::string_view text) {
   return false;
 }
 
+// "line 1, column 5001": where the reader stopped, the byte counted from 1.
+std::string placeOf(std::string_view text, std::size_t byte) {
+  const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
 // --- Reading: the figures ---------------------------------------------------------------------
 
 bool whole(double x) {
@@ -414,9 +428,14 @@ ReadOutcome readSave(std::string_view text) {
     outcome.problem = "not a saved game (nested too deep)";
     return outcome;
   }
-  const Json document = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (document.is_discarded()) {
-    outcome.problem = "not a saved game (not JSON)";
+  Json document;
+  try {
+    document = Json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& error) {
+    outcome.problem = "not JSON (" + placeOf(text, error.byte) + ")";
+    return outcome;
+  } catch (const nlohmann::json::exception&) {
+    outcome.problem = "not JSON";
     return outcome;
   }
   try {
