@@ -1,5 +1,6 @@
-// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list | --help |
-// --version; the game is saved as it goes and offered again at the next start.
+// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list |
+// --hall-of-fame | --export FILE.csv [--from GAMEFILE] [--force] | --help | --version; the game
+// is saved as it goes and offered again at the next start.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,13 @@ int main(int argc, char** argv) {
     case CommandLine::Action::List:
       std::fputs(bourse::play::waitingGamesListing(saves).c_str(), stdout);
       return 0;
+    case CommandLine::Action::Export: {
+      std::string message;
+      const int status = bourse::play::records::exportHistory(
+          {command.exportTo, command.exportFrom, command.force}, folder, nullptr, message);
+      std::fputs(message.c_str(), status == 0 ? stdout : stderr);
+      return status;
+    }
     case CommandLine::Action::HallOfFame:
       std::fputs(bourse::play::records::hallOfFameListing(saves.records).c_str(), stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;

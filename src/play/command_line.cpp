@@ -21,6 +21,23 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     command.action = CommandLine::Action::HallOfFame;
     return command;
   }
+  if (!arguments.empty() && arguments[0] == "--export") {
+    command.action = CommandLine::Action::Wrong;
+    if (arguments.size() < 2 || arguments[1].empty() || arguments[1][0] == '-') return command;
+    command.exportTo = arguments[1];
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+      if (arguments[i] == "--force" && !command.force) {
+        command.force = true;
+      } else if (arguments[i] == "--from" && !command.exportFrom && i + 1 < arguments.size() &&
+                 !arguments[i + 1].empty()) {
+        command.exportFrom = arguments[++i];
+      } else {
+        return command;
+      }
+    }
+    command.action = CommandLine::Action::Export;
+    return command;
+  }
   for (const std::string& argument : arguments) {
     if (argument == "--new" && !command.newGame) {
       command.newGame = true;
@@ -42,7 +59,7 @@ bool drawsInColour(std::optional<bool> asked, const char* noColor) {
 std::string usageText(const std::optional<std::string>& saveFolder) {
   std::string text =
       "usage: bourse [--new] [--color | --no-color] | --list | --hall-of-fame | --help |\n"
-      "              --version\n"
+      "              --version | --export FILE.csv [--from GAMEFILE] [--force]\n"
       "\n"
       "A stock-market game for one to six players at one keyboard, in an 80x43 terminal.\n"
       "\n"
@@ -52,6 +69,9 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "  --color     draw in colour even when NO_COLOR is set, on a terminal that has colours\n"
       "  --list      list the saved games waiting and stop\n"
       "  --hall-of-fame  print the hall of fame, a table for each length of play, and stop\n"
+      "  --export FILE.csv  write the history of the waiting game (or of the saved game\n"
+      "              GAMEFILE with --from) as CSV, one row a year, and stop; an existing\n"
+      "              FILE is replaced only with --force\n"
       "  --help      show this and stop\n"
       "  --version   show the version and stop\n"
       "\n"
