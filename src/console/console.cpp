@@ -354,11 +354,15 @@ float Console::timeOfDay() {
 }
 
 std::int64_t Console::busyClockMicros() {
+  // What has been drawn is shown before the search sleeps on it ("I'm thinking...."); the later
+  // readings find it shown and send nothing.
+  if (grid_ != presented_) present();
   clock_.tickForBusyReading();
   return clock_.monotonicMicros();
 }
 
 void Console::present() {
+  presented_ = grid_;
   terminal_.present(grid_, row_, column_, cursorVisible_);
 }
 

@@ -118,7 +118,8 @@ class Console {
   float timeOfDay();
   // The monotonic clock in microseconds.
   std::int64_t monotonicMicros() { return clock_.monotonicMicros(); }
-  // The monotonic clock read from inside a busy search against a deadline (see Clock).
+  // The monotonic clock read from inside a busy search against a deadline (see Clock); the
+  // screen drawn so far is presented first when it has not been.
   std::int64_t busyClockMicros();
 
   // --- Random source --------------------------------------------------------------------------
@@ -161,6 +162,7 @@ class Console {
   Terminal& terminal_;
   Clock& clock_;
   ScreenGrid grid_{80, 43};
+  ScreenGrid presented_{0, 0};  // the grid as last handed to the terminal
   int row_ = 1;
   int column_ = 1;
   int foreground_ = 7;
