@@ -115,6 +115,10 @@ void Console::printNumber(Number value, bool endOfLine) {
 
 void Console::printUsing(std::string_view picture, std::initializer_list<Number> values,
                          bool endOfLine) {
+  if (values.size() == 1) {
+    printText(formatPictureInRoom(picture, *values.begin(), 0), endOfLine);
+    return;
+  }
   printText(formatPicture(picture, std::span<const Number>(values.begin(), values.size())),
             endOfLine);
 }

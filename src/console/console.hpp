@@ -65,7 +65,8 @@ class Console {
   void printText(std::string_view text, bool endOfLine = false);
   // The plain number form (" 3 ", "-12.5 "), at the precision of the value's type.
   void printNumber(Number value, bool endOfLine = false);
-  // Values through a picture such as "$#############,".
+  // Values through a picture such as "$#############,".  One value too wide for its field takes
+  // the short form in the field's own width, so the "%" of the picture never reaches the screen.
   void printUsing(std::string_view picture, std::initializer_list<Number> values,
                   bool endOfLine = false);
 
