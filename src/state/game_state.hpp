@@ -32,6 +32,9 @@ inline constexpr int kDividendColumn = 2;
 inline constexpr int kVolatilityColumn = 3;
 inline constexpr int kOutlookColumn = 4;
 
+// What every player starts the game with, in cash.
+inline constexpr double kStartingMoney = 5000;
+
 // redrawFlag's value when an action or the year end asks for the main screen again.
 inline constexpr std::int16_t kRedrawRequested = 9;
 

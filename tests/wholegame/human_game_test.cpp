@@ -93,6 +93,8 @@ TEST_F(HumanGame, TenTradingYearsEndTheGameAndTwoAndAHalfMoreExtendItToTwelve) {
   // 13 ends it for good.
   EXPECT_EQ(player.yearEnds, 12);
   EXPECT_EQ(player.pressAnyKeyWaits, 12);
+  // The standings come after each winner's screen, before its extension question.
+  EXPECT_EQ(player.standingsScreens.size(), 2u);
   EXPECT_EQ(gameYearsInYear11, 12);
   EXPECT_EQ(test.state().gameYears, 12);
   EXPECT_EQ(test.state().year, 13);
