@@ -21,7 +21,6 @@ constexpr int kMaxHumanPlayers = 6;
 constexpr std::size_t kMaxNameLength = 13;
 constexpr int kMaxGameYears = 60;
 constexpr double kMaxSalary = 10000;
-constexpr double kStartingMoney = 5000;
 // How long a refusal stays on the screen, unless a key is pressed.
 constexpr double kRefusalSeconds = 4;
 

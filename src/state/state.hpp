@@ -9,6 +9,9 @@
 // Every room includes it through game.hpp.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "state/game_state.hpp"
 
 namespace bourse {
@@ -56,6 +59,13 @@ inline bool isAutomaticPlayer(const GameState& state, int player) {
 // brought up to date wherever the assets box is about to be drawn (and where a rule reads them
 // fresh: the portfolio's summary, the winner).
 void updateNetAssets(GameState& state);
+// True unless the booking would leave one of the player's figures infinite or NaN that was finite
+// before it (cash, net assets, short power, short credit, or a holding's shares, average price,
+// margin debt or credit), as the assets box would value them after it.  The booking is tried on
+// a copy; the state itself is not changed.  Huge accounts come near the end of what a double (and
+// the valuation's single-precision sums) can hold: such a trade is refused instead.
+bool bookingKeepsFiguresFinite(const GameState& state, int player,
+                               const std::function<void(GameState&)>& booking);
 
 // One player's figures at today's prices, worked out without writing anything: netAssets and
 // shortPower exactly as updateNetAssets would store them, and the parts a summary shows (cash,
@@ -76,6 +86,11 @@ PlayerAssets valueAssets(const GameState& state, int player);
 // shortPower are left as they are) as this year's step of the road (netAssetHistory), and starts
 // the road at this year when none has been recorded.
 void recordNetAssets(GameState& state);
+
+// Players 1 to playerCount from the highest net asset value to the lowest, as the winner is
+// chosen: the values compared rounded to single, a tie to the lower number (so the first is the
+// winner).  Every player takes part, the computer and the fund investors included.
+std::vector<int> rankPlayers(const GameState& state);
 
 // --- The ledger (ledger.cpp) ---
 //
@@ -153,6 +168,10 @@ void closeAll(GameState& state, int player);
 
 // A fee (the analyst's) or a fine (the court's) taken from cash; may leave the cash below 0.
 void chargeFee(GameState& state, int player, double amount);
+// The analyst's fee for one request: taken from cash (chargeFee) and at once from the net asset
+// value as well, so the figure the listener sees (noteBooked) has fallen with the cash before the
+// assets are valued again.
+void payRequestFee(GameState& state, int player, double amount);
 
 // A two-for-one split of the stock: the player's holding doubled, its average price halved.
 void splitHolding(GameState& state, int player, int stock);

@@ -1,4 +1,8 @@
 // The valuation: what each player is worth today and how much more he may sell short.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "console/numbers.hpp"
 #include "state/state.hpp"
 
@@ -45,6 +49,51 @@ void recordNetAssets(GameState& state) {
     state.netAssetHistory(state.year, p) = valueAssets(state, p).netAssets;
   }
   if (state.netAssetHistoryFirstYear == 0) state.netAssetHistoryFirstYear = state.year;
+}
+
+std::vector<int> rankPlayers(const GameState& state) {
+  std::vector<int> players;
+  for (int p = 1; p <= state.playerCount; ++p) players.push_back(p);
+  std::stable_sort(players.begin(), players.end(), [&state](int a, int b) {
+    return toSingle(state.netAssetValue[a]) > toSingle(state.netAssetValue[b]);
+  });
+  return players;
+}
+
+namespace {
+
+// Whether each of the player's figures is finite, in a fixed order.
+constexpr std::size_t kAccountFigures = 5 + 4 * kStockCount;
+std::array<bool, kAccountFigures> finiteFigures(const GameState& state, int player) {
+  std::array<bool, kAccountFigures> finite{};
+  std::size_t i = 0;
+  for (double figure : {state.cash[player], state.netAssetValue[player], state.shortPower[player],
+                        state.shortCredit[player], state.debtCount[player]}) {
+    finite[i++] = std::isfinite(figure);
+  }
+  for (int s = 1; s <= kStockCount; ++s) {
+    for (double figure : {state.shares(s, player), state.averagePrice(s, player),
+                          state.marginDebt(s, player), state.positionShortCredit(s, player)}) {
+      finite[i++] = std::isfinite(figure);
+    }
+  }
+  return finite;
+}
+
+}  // namespace
+
+bool bookingKeepsFiguresFinite(const GameState& state, int player,
+                               const std::function<void(GameState&)>& booking) {
+  GameState trial = state;
+  updateNetAssets(trial);
+  const std::array<bool, kAccountFigures> before = finiteFigures(trial, player);
+  booking(trial);
+  updateNetAssets(trial);
+  const std::array<bool, kAccountFigures> after = finiteFigures(trial, player);
+  for (std::size_t i = 0; i < kAccountFigures; ++i) {
+    if (before[i] && !after[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace bourse

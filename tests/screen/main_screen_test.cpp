@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "console/curses/monochrome.hpp"
 #include "screen/screen.hpp"
 #include "support/test_game.hpp"
 
@@ -62,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StockRowCase{"a price of 10,000 keeps to the panel in the short form", 3,
                                    10000, 2,
                                    "  3 Stock 3               2.00    0.0% 10000" + kFrameSide},
+                      // Too wide for their pictures: the cents before the whole digits, and the
+                      // yield keeps its "%" and the blank before the price.
+                      StockRowCase{"a dividend of 123.45 keeps its cents in its column", 6, 1000,
+                                   123.45f,
+                                   "  6 Stock 6              123.45  12.3% 1000 " + kFrameSide},
+                      StockRowCase{"a dividend of 1234.56 keeps a decimal", 6, 9999, 1234.56f,
+                                   "  6 Stock 6              1234.6  12.3% 9999 " + kFrameSide},
+                      StockRowCase{"a yield of 1500% keeps its percent sign", 8, 1, 15,
+                                   "  8 Stock 8              15.00   1500%    1 " + kFrameSide},
+                      StockRowCase{"a yield of 123456% takes a power of ten", 8, 1, 1234.56f,
+                                   "  8 Stock 8              1234.6 1.2E5%    1 " + kFrameSide},
                       StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,
                                    " 12 Stock 12              1.00    2.0%   50 " + kFrameSide},
                       StockRowCase{"the last one-digit number", 9, 50, 1,
@@ -319,6 +332,32 @@ TEST(Frame, AlertWindowLeavesTheAssetsBoxAlone) {
   EXPECT_EQ(t.console.grid().at(25, 45).character, static_cast<std::uint8_t>(kBoxTopLeft));
   EXPECT_EQ(t.textAt(28, 46, 6), " 1 Ann");
   EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1");
+}
+
+// A cell as it is drawn without colour.
+curses::MonochromeStyle withoutColour(const TestGame& t, int row, int column) {
+  return curses::monochromeStyle(Cell{' ', static_cast<std::uint8_t>(t.foregroundAt(row, column)),
+                                      static_cast<std::uint8_t>(t.backgroundAt(row, column))});
+}
+
+// Without colour an alert window is not taken for the message window it covers, and neither
+// window nor the assets box melts into the stock table beside it.
+TEST(MainScreen, WithoutColourTheAlertWindowDiffersFromTheMessageWindow) {
+  TestGame t;
+  t.setUpSimpleGame(2);
+  screen::drawMainScreen(t.game);
+  const curses::MonochromeStyle table = withoutColour(t, 5, 10);
+  const curses::MonochromeStyle messageFrame = withoutColour(t, 1, 45);
+  const curses::MonochromeStyle messageInside = withoutColour(t, 10, 60);
+  const curses::MonochromeStyle assets = withoutColour(t, 25, 45);
+  screen::drawAlertWindow(t.game);
+  const curses::MonochromeStyle alertFrame = withoutColour(t, 1, 45);
+  const curses::MonochromeStyle alertInside = withoutColour(t, 10, 60);
+  EXPECT_NE(alertFrame, messageFrame);
+  EXPECT_NE(alertInside, messageInside);
+  for (const curses::MonochromeStyle& window : {messageFrame, messageInside, alertFrame, assets}) {
+    EXPECT_NE(window, table);
+  }
 }
 
 }  // namespace

@@ -15,12 +15,18 @@ class CursesTerminal : public Terminal {
   // out or a key came), so that the terminal's own screen stays on view through the game's
   // opening pause.  Keys are read, unechoed, from the start either way.
   enum class Opening { FullScreenAtOnce, AfterTheFirstWait };
+  // Whether the grid's colours are shown.  Without colour (asked for, or on a terminal that has
+  // none) every colour is told by reverse video, bold, underline or blinking instead
+  // (console/curses/monochrome.hpp).
+  enum class Colours { WhereTheTerminalHasThem, Never };
 
   // The terminal of the program: standard input and output.
-  explicit CursesTerminal(Opening opening = Opening::FullScreenAtOnce);
+  explicit CursesTerminal(Opening opening = Opening::FullScreenAtOnce,
+                          Colours colours = Colours::WhereTheTerminalHasThem);
   // A terminal reached through the given streams (a pseudo-terminal, for measurements); TERM
   // names its type as usual.  Throws when the type is unknown or cannot move the cursor.
-  CursesTerminal(std::FILE* in, std::FILE* out, Opening opening = Opening::FullScreenAtOnce);
+  CursesTerminal(std::FILE* in, std::FILE* out, Opening opening = Opening::FullScreenAtOnce,
+                 Colours colours = Colours::WhereTheTerminalHasThem);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
