@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game.hpp"
+#include "play/records/records.hpp"
 #include "play/save/files.hpp"
 #include "play/save/save_folder.hpp"
 
@@ -23,6 +24,9 @@ struct SaveOptions {
   // Without a folder: why there is none, told on the first screen ("" says nothing, as for
   // the headless runner without --save-folder).
   std::string noFolder = {};
+  // Where the hall of fame is kept (nothing is kept without a folder); its files are `files`
+  // when the records give none.
+  records::RecordOptions records = {};
 };
 
 class SavedGames {
