@@ -57,7 +57,7 @@ class SavedGames {
  private:
   enum class Mode { Off, Failed, On };
   std::optional<std::string> saveNow();
-  void tellCannotSave(const std::string& why);
+  void tellCannotSave(const std::string& headline, const std::string& why);
   void notice(const std::vector<std::string>& lines, const char* last);
   void resume(const std::string& name, const save::SavedGame& saved);
   bool tellOfUnreadable(const save::WaitingGame& waiting, bool othersWaiting);
@@ -73,6 +73,7 @@ class SavedGames {
   bool newGame_ = false;
   std::string problem_;
   bool told_ = false;
+  bool toldRefused_ = false;
 };
 
 // The waiting games for `bourse --list`: one line each (its file, its players, its year, when
