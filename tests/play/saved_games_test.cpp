@@ -649,20 +649,59 @@ TEST(SavedGames, NoFolderIsToldOnTheFirstScreenWithTheReason) {
   }
 }
 
+// A folder that cannot be written (mode 0500) is told the same way whatever its lock is: a lock
+// file, none, a link or a folder.
 TEST(SavedGames, AFolderThatCannotBeWrittenOffersItsGamesAndSaysTheyWillNotBeSaved) {
+  const std::string lock = kGames + "/2026-12-30-2000-ann-bob.lock";
+  struct Case {
+    const char* what;
+    std::function<void(FakeFiles&)> put;
+  };
+  for (const Case& c : {
+           Case{"a lock file", [&](FakeFiles& f) { f.put(lock, ""); }},
+           Case{"no lock file", [](FakeFiles&) {}},
+           Case{"a link", [&](FakeFiles& f) { f.putLink(lock); }},
+           Case{"a folder", [&](FakeFiles& f) { f.putFolder(lock); }},
+       }) {
+    Machine machine;
+    machine.files.canWriteFails = EACCES;
+    machine.files.put(kGame, test::saveOf(waitingGame()));
+    c.put(machine.files);
+    const std::set<std::string> before = machine.files.names();
+    TestGame test;
+    test::runFromStartUp(test, "", machine.options());
+    EXPECT_EQ(test.textAt(3, 4, 28), "This game will not be saved:") << c.what;
+    EXPECT_EQ(test.textAt(4, 4, 30), std::string(kFolder) + "/") << test.screenText();
+    EXPECT_EQ(test.textAt(5, 4, 24), "games: Permission denied") << c.what;
+    EXPECT_TRUE(test.screenHas("Press any key to go on.")) << c.what;
+    TestGame offered;
+    test::runFromStartUp(offered, " ", machine.options());
+    EXPECT_TRUE(offered.screenHas("Continue this game (y/n)?")) << c.what;
+    TestGame played;
+    test::runFromStartUp(played, std::string(" y") + test::kPurchaseKeys, machine.options());
+    EXPECT_EQ(played.state().year, waitingGame().state.year) << c.what;
+    EXPECT_EQ(played.state().shares(1, 1), waitingGame().state.shares(1, 1) + 10) << c.what;
+    EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame())) << c.what;
+    EXPECT_EQ(machine.files.names(), before) << c.what;
+  }
+}
+
+// On a file system without second names, a new game begun beside the waiting one whose first
+// save fails (a full disk) leaves the waiting game as it was, offered at the next start.
+TEST(SavedGames, WithoutSecondNamesAndADiskFullTheWaitingGameIsStillOffered) {
   Machine machine;
-  machine.files.canWriteFails = EACCES;
+  machine.files.linkFails = EPERM;
   machine.files.put(kGame, test::saveOf(waitingGame()));
-  TestGame test;
-  test::runFromStartUp(test, "", machine.options());
-  EXPECT_EQ(test.textAt(3, 4, 28), "This game will not be saved:");
-  EXPECT_TRUE(test.screenHas("Permission denied"));
-  EXPECT_TRUE(test.screenHas("Press any key to go on."));
-  TestGame played;
-  test::runFromStartUp(played, std::string(" y") + test::kPurchaseKeys, machine.options());
-  EXPECT_EQ(played.state().year, waitingGame().state.year);
-  EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame()));
+  machine.files.createFails = ENOSPC;
+  TestGame fresh;
+  test::runFromStartUp(fresh, std::string("n") + test::kSetUpKeys, machine.options());
+  EXPECT_EQ(fresh.textAt(21, 47, 26), "This game cannot be saved:") << fresh.screenText();
+  EXPECT_EQ(fresh.state().year, 1);
   EXPECT_EQ(machine.files.names(), (std::set<std::string>{kGame}));
+  machine.files.createFails = 0;
+  TestGame next;
+  test::runFromStartUp(next, "y", machine.options());
+  EXPECT_EQ(json(next.state()), json(waitingGame().state));
 }
 
 // --- The screen first, then the disk ------------------------------------------------------------
