@@ -292,7 +292,6 @@ std::string playerProblem(const GameState& s, int p) {
     if (p != s.playerCount) return who + "computer level: not the last player";
     if (!setup::isComputerName(s.playerName[p])) return who + "name is not a computer's";
   }
-  double creditSum = 0;
   for (int stock = 1; stock <= kStockCount; ++stock) {
     const double shares = s.shares(stock, p);
     if (!whole(shares)) {
@@ -301,11 +300,15 @@ std::string playerProblem(const GameState& s, int p) {
     if (shares == 0 && s.marginDebt(stock, p) != 0) {
       return who + "margin debt on stock " + std::to_string(stock) + " without shares";
     }
-    creditSum += s.positionShortCredit(stock, p);
   }
-  // The same precision the game's own books are checked to.
+  // The books balance to the rounding of their doubles; a save within a millionth of the credit
+  // is taken as well, as it always was.
+  double creditSum = 0;
+  for (int stock = 1; stock <= kStockCount; ++stock) creditSum += s.positionShortCredit(stock, p);
   const double credit = s.shortCredit[p];
-  if (std::fabs(credit - creditSum) > 1e-6 * std::max(1.0, std::fabs(credit))) {
+  const bool withinAMillionth =
+      std::fabs(credit - creditSum) <= 1e-6 * std::max(1.0, std::fabs(credit));
+  if (!withinAMillionth && !shortCreditBalances(s, p)) {
     return who + "short credit is not its positions' sum";
   }
   return "";
