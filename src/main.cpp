@@ -8,6 +8,8 @@
 #include "play/command_line.hpp"
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
+#include "play/records/records.hpp"
+#include "play/records/records_folder.hpp"
 #include "play/save/save_folder.hpp"
 #include "play/saved_games.hpp"
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   const std::optional<std::string>& folder = place.folder;
   bourse::play::SaveOptions saves{folder, command.newGame};
   saves.noFolder = place.problem;
+  saves.records.folder = bourse::play::records::defaultRecordsFolder();
   switch (command.action) {
     case CommandLine::Action::Help:
       std::fputs(bourse::play::usageText(folder).c_str(), stdout);
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
     case CommandLine::Action::List:
       std::fputs(bourse::play::waitingGamesListing(saves).c_str(), stdout);
       return 0;
+    case CommandLine::Action::HallOfFame:
+      std::fputs(bourse::play::records::hallOfFameListing(saves.records).c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
     case CommandLine::Action::Play:
       break;
   }

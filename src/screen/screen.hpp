@@ -3,7 +3,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game.hpp"
 
@@ -43,6 +45,29 @@ void drawAlertWindow(const Game& game);
 // year, one series a player marked by his number; and "Press any Key." on row 43.  The caller
 // values the assets first.
 void drawFinalStandings(const Game& game);
+
+// A page of the hall of fame: a title, one row for each game shown (best first), the line that
+// says where this game stands, and a notice (a damaged file kept aside, a hall that could not be
+// written) or nothing.
+struct HallRow {
+  std::size_t place = 0;
+  std::string name;      // the game's winner
+  std::string kind;      // "human", "computer 3", "fund"
+  double netAssets = 0;  // the winner's
+  std::string ended;     // the date and time it ended
+  std::string settings;  // wildness and salary
+  bool isNew = false;    // this game's row: marked, not by colour alone
+};
+struct HallPage {
+  std::string title;
+  std::vector<HallRow> rows;  // at most 20
+  std::string rankLine;
+  std::string notice;
+};
+// The page over the 80x43 screen (0 on 3): a frame over rows 1 to 41, the title on row 2, the
+// headings on row 4, the rows from row 6 (the new one in yellow and marked "new"), the rank
+// line on row 28, the notice on rows 30 and 31, and "Press any Key." on row 43.
+void drawHallOfFame(const Game& game, const HallPage& page);
 
 // One word of the key bar: the function key and its label.
 struct KeyLabel {

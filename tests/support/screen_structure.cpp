@@ -102,6 +102,15 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
     }
     return faults;
   }
+  // The hall of fame: one frame over the panels, the prompt on the last row.
+  if (textOf(grid, 2, 1, 80).find("Hall of fame") != std::string::npos) {
+    checkFrame(grid, 1, 1, 41, 80, "hall of fame's frame", faults);
+    if (textOf(grid, 43, 34, 14) != "Press any Key.") {
+      faults.push_back("the hall of fame's prompt is not on row 43: '" + textOf(grid, 43, 1, 80) +
+                       "'");
+    }
+    return faults;
+  }
   // A chart page: one frame over the panels' whole width, the key bar below it.
   if (isChartPage(grid)) {
     checkFrame(grid, 1, 1, 41, 80, "chart page's frame", faults);
