@@ -325,6 +325,10 @@ std::string keyOfCursesCode(int code) {
       return keys::kLeft;
     case KEY_RIGHT:
       return keys::kRight;
+    case KEY_PPAGE:
+      return keys::kPageUp;
+    case KEY_NPAGE:
+      return keys::kPageDown;
     default:
       return {};
   }
@@ -369,7 +373,7 @@ struct CursesTerminal::Impl {
   bool showingNotice = false;
   bool resizeRequested = false;
 
-  Impl(std::FILE* input, std::FILE* output, Opening opening)
+  Impl(std::FILE* input, std::FILE* output, Opening opening, const std::string& openingLine)
       : in(input),
         out(output),
         utf8((std::setlocale(LC_ALL, ""), localeIsUtf8())),
@@ -385,7 +389,7 @@ struct CursesTerminal::Impl {
     }
     installExitHandlers();
     try {
-      begin(opening);
+      begin(opening, openingLine);
     } catch (...) {
       restoreTerminal();
       removeExitHandlers();
@@ -393,8 +397,9 @@ struct CursesTerminal::Impl {
     }
   }
 
-  void begin(Opening opening) {
+  void begin(Opening opening, const std::string& openingLine) {
     if (opening == Opening::AfterTheFirstWait) {
+      writeOpeningLine(openingLine);
       // Keys come unbuffered and unechoed while the terminal's own screen stays on view.
       gOpeningModes = gFoundModes;
       gOpeningModes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -406,6 +411,19 @@ struct CursesTerminal::Impl {
     } else {
       takeFullScreen();
     }
+  }
+
+  // The line and its line end, at the cursor of the terminal's own screen; only printable ASCII
+  // is sent, so the text can never be a control sequence.
+  void writeOpeningLine(const std::string& line) {
+    if (line.empty()) return;
+    std::string text;
+    for (char c : line) {
+      if (c >= 32 && c < 127) text += c;
+    }
+    text += "\r\n";
+    std::fflush(out);
+    [[maybe_unused]] const ssize_t written = write(fileno(out), text.data(), text.size());
   }
 
   ~Impl() {
@@ -660,10 +678,12 @@ struct CursesTerminal::Impl {
   }
 };
 
-CursesTerminal::CursesTerminal(Opening opening) : CursesTerminal(stdin, stdout, opening) {}
+CursesTerminal::CursesTerminal(Opening opening, const std::string& openingLine)
+    : CursesTerminal(stdin, stdout, opening, openingLine) {}
 
-CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, Opening opening)
-    : impl_(std::make_unique<Impl>(in, out, opening)) {}
+CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, Opening opening,
+                               const std::string& openingLine)
+    : impl_(std::make_unique<Impl>(in, out, opening, openingLine)) {}
 
 CursesTerminal::~CursesTerminal() = default;
 

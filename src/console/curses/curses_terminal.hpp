@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "console/terminal.hpp"
 
@@ -16,11 +17,15 @@ class CursesTerminal : public Terminal {
   // opening pause.  Keys are read, unechoed, from the start either way.
   enum class Opening { FullScreenAtOnce, AfterTheFirstWait };
 
-  // The terminal of the program: standard input and output.
-  explicit CursesTerminal(Opening opening = Opening::FullScreenAtOnce);
+  // The terminal of the program: standard input and output.  With AfterTheFirstWait, an opening
+  // line (plain text, without its line end) is written at the cursor of the terminal's own
+  // screen, so that the pause says what it is; it stays there when the game is over.
+  explicit CursesTerminal(Opening opening = Opening::FullScreenAtOnce,
+                          const std::string& openingLine = {});
   // A terminal reached through the given streams (a pseudo-terminal, for measurements); TERM
   // names its type as usual.  Throws when the type is unknown or cannot move the cursor.
-  CursesTerminal(std::FILE* in, std::FILE* out, Opening opening = Opening::FullScreenAtOnce);
+  CursesTerminal(std::FILE* in, std::FILE* out, Opening opening = Opening::FullScreenAtOnce,
+                 const std::string& openingLine = {});
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
