@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::test {
@@ -56,8 +57,8 @@ void checkFrame(const ScreenGrid& grid, int top, int left, int bottom, int right
 
 std::string keyBarText() {
   std::string bar = " ";
-  for (const screen::KeyLabel& key : screen::keyBar()) {
-    bar += key.label;
+  for (std::string_view label : play::keyBarLabels()) {
+    bar += label;
     bar += ' ';
   }
   return bar;
@@ -79,6 +80,11 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
   if (scrollCount > 0) {
     faults.push_back("the whole screen has scrolled up " + std::to_string(scrollCount) +
                      " row(s) since it was cleared");
+  }
+  // The help: one frame round the whole screen, with nothing drawn on it.
+  if (grid.at(43, 1).character == static_cast<std::uint8_t>(kBoxBottomLeft)) {
+    checkFrame(grid, 1, 1, 43, 80, "help's frame", faults);
+    return faults;
   }
   // The main screen's panels: the message window (or the alert window in its place) and the
   // assets box on the right, the key bar below them.
