@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "console/console.hpp"
 #include "state/state.hpp"
@@ -29,6 +30,9 @@ struct ProgramExit {
   // True when the game reached its end and the players chose not to extend it (its save goes);
   // false when they quit in the middle (its save stays, to be continued).
   bool gameOver = false;
+  // What to tell the player on standard output once the terminal is given back (where the game
+  // quit in the middle stands), or empty.
+  std::string farewell = {};
 };
 
 }  // namespace bourse

@@ -2,7 +2,28 @@
 
 namespace bourse::play {
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+CommandLine readArguments(const std::vector<std::string>& arguments);
+
+// The argument as it may be shown on the terminal.
+std::string shown(const std::string& argument) {
+  std::string text;
+  for (char c : argument) text += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+  return text;
+}
+
+// Why the arguments are wrong: the first one that is no option, or too many of them.
+std::string problemOf(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (readArguments({argument}).action != CommandLine::Action::Wrong) continue;
+    if (argument.starts_with("-")) return "unknown option '" + shown(argument) + "'";
+    return "unexpected argument '" + shown(argument) + "'";
+  }
+  return "one option at a time";
+}
+
+CommandLine readArguments(const std::vector<std::string>& arguments) {
   CommandLine command;
   if (arguments.empty()) return command;
   if (arguments.size() > 1) {
@@ -19,6 +40,14 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   return command;
 }
 
+}  // namespace
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine command = readArguments(arguments);
+  if (command.action == CommandLine::Action::Wrong) command.problem = problemOf(arguments);
+  return command;
+}
+
 std::string usageText(const std::optional<std::string>& saveFolder) {
   std::string text =
       "usage: bourse [--new | --help | --version]\n"
@@ -31,7 +60,8 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "\n"
       "Keys on the main screen (or Esc and the digit): F1 portfolio, F2 open a position,\n"
       "F3 close one, F4 pay off margin, F5 next year, F6 the analyst, F7 price history,\n"
-      "F8 quit (the game stays saved, to be continued at the next start).\n"
+      "F8 quit (the game stays saved, to be continued at the next start);\n"
+      "F9 or ? the help pages, Space and PgDn or PgUp through them, Esc back to the game.\n"
       "\n"
       "The game is saved as it goes in $XDG_STATE_HOME/bourse/game.json\n"
       "(~/.local/state/bourse/game.json when XDG_STATE_HOME is not set)";
@@ -42,6 +72,10 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
 
 std::string versionText() {
   return std::string("bourse ") + BOURSE_VERSION;
+}
+
+std::string openingLine() {
+  return std::string("Bourse ") + BOURSE_VERSION + ": press any key to begin.";
 }
 
 }  // namespace bourse::play

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/curses/curses_terminal.hpp"
 #include "console/system_clock.hpp"
 #include "game.hpp"
+#include "play/command_line.hpp"
 
 namespace bourse {
 
@@ -42,22 +44,31 @@ inline bool standardStreamsAreATerminal(const char* programName) {
 inline int playInTerminal(const char* programName, const std::function<void(Game&)>& startUp) {
   if (!standardStreamsAreATerminal(programName)) return kNotATerminalStatus;
   int status = 0;
+  std::string farewell;
   try {
     SystemClock clock;
-    // The terminal's own screen stays on view through the opening pause.
-    CursesTerminal terminal(CursesTerminal::Opening::AfterTheFirstWait);
+    // The terminal's own screen stays on view through the opening pause, with a line that says
+    // what the pause is.
+    CursesTerminal terminal(CursesTerminal::Opening::AfterTheFirstWait, play::openingLine());
     Console console(terminal, clock);
     Game game{GameState{}, console};
     try {
       startUp(game);
     } catch (const ProgramExit& exit) {
       status = exit.status;
+      farewell = exit.farewell;
     }
   } catch (const std::exception& error) {
     // The terminal is back to normal here: the curses terminal was destroyed on the way out.
     std::fprintf(stderr, "%s: %s\n", programName, error.what());
     status = 1;
   }
+  // Said once the terminal is given back, so that it stays on the terminal's own screen; a
+  // control character (from a folder's name in a file error) is shown as "?".
+  for (char& c : farewell) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
   return status;
 }
 

@@ -133,7 +133,8 @@ void SavedGames::startSaving() {
 std::optional<std::string> SavedGames::saveNow() {
   if (mode_ == Mode::Failed) return problem_;
   if (mode_ != Mode::On) return std::nullopt;
-  return folder_->save(game_.state, game_.console.randomSource().state());
+  lastProblem_ = folder_->save(game_.state, game_.console.randomSource().state());
+  return lastProblem_;
 }
 
 void SavedGames::saveAtMainScreen() {
@@ -161,6 +162,23 @@ void SavedGames::tellCannotSave(const std::string& why) {
 
 void SavedGames::gameOver() {
   if (mode_ == Mode::On) folder_->remove();
+}
+
+std::string SavedGames::leavingLine() const {
+  const std::string notSaved = "bourse: this game was not saved: ";
+  switch (mode_) {
+    case Mode::On:
+      if (lastProblem_) return notSaved + *lastProblem_ + ".";
+      return "bourse: the game is saved; start bourse again to continue it.";
+    case Mode::Busy:
+      return notSaved + "another game of Bourse was running with the saved one.";
+    case Mode::Failed:
+      return notSaved + problem_ + ".";
+    case Mode::Off:
+      break;
+  }
+  if (!folder_) return notSaved + "neither XDG_STATE_HOME nor HOME names a folder for it.";
+  return notSaved + "the saved game that could not be read is still in its place.";
 }
 
 }  // namespace bourse::play

@@ -41,6 +41,9 @@ class SavedGames {
   void saveAtMainScreen();
   // The game is over and not extended: its save goes.
   void gameOver();
+  // The line that tells a player who quits where his game stands: saved, to be continued by
+  // bourse, or not saved and why.
+  std::string leavingLine() const;
 
  private:
   enum class Mode { Off, Busy, Failed, On };
@@ -55,6 +58,8 @@ class SavedGames {
   bool newGame_ = false;
   std::string problem_;
   bool told_ = false;
+  // Why the last save did not happen, once one has been tried and failed.
+  std::optional<std::string> lastProblem_;
 };
 
 }  // namespace bourse::play

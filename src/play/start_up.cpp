@@ -34,8 +34,12 @@ void startUpWithSeed(Game& game, double seed, const SaveOptions& options) {
   console.clearScreen();
   try {
     mainLoop(game, [&saves](Game&) { saves.saveAtMainScreen(); });
-  } catch (const ProgramExit& exit) {
-    if (exit.gameOver) saves.gameOver();
+  } catch (ProgramExit& exit) {
+    if (exit.gameOver) {
+      saves.gameOver();
+    } else {
+      exit.farewell = saves.leavingLine();
+    }
     throw;
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bourse {
@@ -38,11 +39,32 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, ReadCommandLine,
                                            Arguments{{"--help", "--version"}, Action::Wrong, false},
                                            Arguments{{"--new", "x"}, Action::Wrong, false}));
 
+// A wrong command line names what is wrong, control characters made harmless.
+TEST(CommandLine, AWrongArgumentIsNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--new", "--help=1"}, "unknown option '--help=1'"},
+      {{"new"}, "unexpected argument 'new'"},
+      {{"--new", "x"}, "unexpected argument 'x'"},
+      {{"--new", "--new"}, "one option at a time"},
+      {{"--help", "--version"}, "one option at a time"},
+      {{"--\x1b[2J"}, "unknown option '--?[2J'"},
+  };
+  for (const auto& [arguments, problem] : cases) {
+    const CommandLine command = play::readCommandLine(arguments);
+    EXPECT_EQ(command.action, CommandLine::Action::Wrong) << problem;
+    EXPECT_EQ(command.problem, problem);
+  }
+  EXPECT_EQ(play::readCommandLine({"--new"}).problem, "");
+}
+
 TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
   const std::string usage = play::usageText("/home/ann/.local/state/bourse");
-  for (const char* part : {"--new", "--help", "--version", "F1", "F5 next year", "F8 quit",
-                           "$XDG_STATE_HOME/bourse/game.json", "~/.local/state/bourse/game.json",
-                           "/home/ann/.local/state/bourse/game.json"}) {
+  for (const char* part :
+       {"--new", "--help", "--version", "F1", "F5 next year", "F8 quit", "F9 or ? the help pages",
+        "PgDn", "$XDG_STATE_HOME/bourse/game.json", "~/.local/state/bourse/game.json",
+        "/home/ann/.local/state/bourse/game.json"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);

@@ -171,6 +171,59 @@ TEST(SavedGames, QuittingWithF8KeepsTheSaveToBeContinued) {
   }
 }
 
+// Quitting with F8 and "y" tells where the game stands, for the line printed once the terminal
+// is given back; a game that reaches its end and is not extended says nothing.
+TEST(SavedGames, QuittingSaysWhetherTheGameIsSavedAndWhyNot) {
+  struct Case {
+    const char* what;
+    std::function<void(Machine&)> spoil;
+    bool withFolder;
+    const char* line;
+  };
+  for (const Case& c : {
+           Case{"saved", [](Machine&) {}, true,
+                "bourse: the game is saved; start bourse again to continue it."},
+           Case{"a full disk", [](Machine& m) { m.files.createFails = ENOSPC; }, true,
+                "bourse: this game was not saved: No space left on device."},
+           Case{"a folder that cannot be made",
+                [](Machine& m) { m.files.makeFoldersFails = EACCES; }, true,
+                "bourse: this game was not saved: Permission denied."},
+           Case{"no folder", [](Machine&) {}, false,
+                "bourse: this game was not saved: neither XDG_STATE_HOME nor HOME names a "
+                "folder for it."},
+       }) {
+    Machine machine;
+    c.spoil(machine);
+    TestGame test;
+    ProgramExit exit;
+    ASSERT_TRUE(test::runFromStartUp(test, test::kSetUpKeys + std::string("<F8>y"),
+                                     c.withFolder ? machine.options() : play::SaveOptions{}, &exit))
+        << c.what;
+    EXPECT_EQ(exit.farewell, c.line) << c.what;
+  }
+
+  // Another copy holds the folder.
+  Machine machine;
+  FakeFiles otherProcess{machine.locks};
+  play::save::SaveFolder held(otherProcess, kFolder);
+  ASSERT_EQ(held.open(), play::save::SaveFolder::Access::Own);
+  TestGame second;
+  ProgramExit exit;
+  ASSERT_TRUE(test::runFromStartUp(second, std::string(" ") + test::kSetUpKeys + "<F8>y",
+                                   machine.options(), &exit));
+  EXPECT_EQ(exit.farewell,
+            "bourse: this game was not saved: another game of Bourse was running with the saved "
+            "one.");
+
+  // The end of the game: nothing to say.
+  Machine ended;
+  TestGame over;
+  ProgramExit end;
+  ASSERT_TRUE(test::runFromStartUp(over, "1\nAnn\nn\n1\n5\n0\n<F5>  0\n", ended.options(), &end));
+  EXPECT_TRUE(end.gameOver);
+  EXPECT_EQ(end.farewell, "");
+}
+
 TEST(SavedGames, AGameThatEndsRemovesItsSaveAndOneExtendedKeepsIt) {
   // One player, one year; after the year end the winner's screen and the extension question.
   const std::string keys = "1\nAnn\nn\n1\n5\n0\n<F5>  ";
