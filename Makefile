@@ -6,29 +6,41 @@
 #   make install   the game, its manual page and documents under PREFIX (default /usr/local),
 #                  staged under DESTDIR when it is given
 #   make package   build/bourse_<version>_<arch>.deb, the Debian package
+# Each first makes sure the Debian packages it needs are there (packaging/debian-packages, by
+# group), installing what is missing; PACKAGES=skip leaves them unchecked.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: run game test bench asan install package installable clean
 
+ifeq ($(PACKAGES),skip)
+need = @:
+else
+need = @bash packaging/need-packages.sh
+endif
+
 run: game
 	./build/bourse
 
 game:
+	$(need) build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build --target bourse bourse-docs -j $(JOBS)
 
 test:
+	$(need) build tests
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_E2E=ON >/dev/null
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 asan:
+	$(need) build tests
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_SANITIZE=ON -DBOURSE_E2E=OFF >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 bench:
+	$(need) build tests bench
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBOURSE_TESTS=ON -DBOURSE_BENCH=ON >/dev/null
 	cmake --build build -j $(JOBS)
 	set -e; for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -40,9 +52,11 @@ install: installable
 	umask 022 && DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 package: installable
+	$(need) package
 	cd build && umask 022 && cpack -G DEB
 
 installable:
+	$(need) build
 	[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build --target bourse bourse-docs -j $(JOBS)
 

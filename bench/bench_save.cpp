@@ -2,14 +2,20 @@
 // computer, positions held), in a real folder on the disk: writing is serialise, write, fsync,
 // rename and fsync of the folder; loading is reading the file and checking every field.  The
 // folder is made under $TMPDIR (or /tmp), which should be an ordinary disk for these figures.
+// And a purchase's Enter to its report on the screen, saved on a disk whose syncs take 50 ms and
+// not saved at all: the game shows the report before it saves.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "console/console.hpp"
+#include "console/keys.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
 #include "play/play.hpp"
@@ -75,13 +81,92 @@ void loadFromDisk(benchmark::State& state) {
     state.SkipWithError("no save to load");
   }
   for (auto _ : state) {
-    const auto waiting = saves.load();
-    if (waiting.kind != play::save::SaveFolder::Waiting::Kind::Readable) {
-      state.SkipWithError("the save did not load");
-    }
+    const auto waiting = saves.waitingGames();
+    if (waiting.size() != 1 || !waiting[0].game) state.SkipWithError("the save did not load");
   }
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(loadFromDisk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The real file system on a slow disk: every sync of a file or a folder takes 50 ms more.
+class SlowDisk : public play::save::PosixFiles {
+ public:
+  play::save::FileError sync(int handle) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return PosixFiles::sync(handle);
+  }
+  play::save::FileError syncFolder(const std::string& path) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return PosixFiles::syncFolder(path);
+  }
+};
+
+// The scripted terminal, timing on the real clock the step from the Enter that books a purchase
+// (the third Enter after F2) to the first screen presented after it: the purchase's report.
+class TradeTimer : public ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
+    std::optional<std::string> key = ScriptedTerminal::readKey(timeoutMicros, kind);
+    if (key && *key == keys::kF2) entersAfterF2_ = 0;
+    if (key && *key == keys::kEnter && entersAfterF2_ >= 0 && ++entersAfterF2_ == 3) {
+      pressed_ = std::chrono::steady_clock::now();
+    }
+    return key;
+  }
+  void present(const ScreenGrid& grid, int row, int column, bool cursor) override {
+    if (pressed_ && !shown_) shown_ = std::chrono::steady_clock::now();
+    ScriptedTerminal::present(grid, row, column, cursor);
+  }
+  std::optional<double> seconds() const {
+    if (!pressed_ || !shown_) return std::nullopt;
+    return std::chrono::duration<double>(*shown_ - *pressed_).count();
+  }
+
+ private:
+  int entersAfterF2_ = -1;
+  std::optional<std::chrono::steady_clock::time_point> pressed_;
+  std::optional<std::chrono::steady_clock::time_point> shown_;
+};
+
+// The time from a purchase's Enter to its report on the screen, with the game saved on a disk
+// whose syncs take 50 ms, or not saved at all: the save comes after the report, so the two
+// should be within a few hundred microseconds of each other.
+void tradeEnterToReport(benchmark::State& state, bool saving) {
+  const std::string folder = scratchFolder();
+  SlowDisk disk;
+  for (auto _ : state) {
+    VirtualClock clock(45296);
+    TradeTimer terminal(clock);
+    terminal.type("2\nAnn\nBob\ny\n3\n10\n5\n500\n<F2>1\n11\n10\n");
+    Console console(terminal, clock);
+    Game game{GameState{}, console};
+    play::SaveOptions options;
+    if (saving) options = {folder, true, &disk};
+    try {
+      play::startUp(game, options);
+    } catch (const ScriptExhausted&) {
+    }
+    const std::optional<double> seconds = terminal.seconds();
+    if (!seconds) {
+      state.SkipWithError("the purchase's report was not shown");
+      break;
+    }
+    state.SetIterationTime(*seconds);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(tradeEnterToReport, saved_on_a_50ms_disk, true)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tradeEnterToReport, not_saved, false)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,13 +9,15 @@ seconds=10
 command -v tmux >/dev/null || { echo "tmux not installed: apt-get install tmux"; exit 77; }
 [ -x "$build/bourse-seeded" ] || { echo "no $build/bourse-seeded: run make test first"; exit 1; }
 
-# A private tmux server, so that no other session is disturbed.
-session="bourse-idle-$$"
-tmux() { command tmux -L "$session" "$@"; }
+# A private tmux server, so that no other session is disturbed, with its socket in a folder of its
+# own that goes away at the end; the game saves there too, never in the player's folder.
+session="bourse-idle"
+work=$(mktemp -d)
+state="$work/state"
+mkdir "$state"
+tmux() { command tmux -S "$work/tmux.socket" "$@"; }
 busy=
-# The game saves in a folder of its own, never in the player's.
-state=$(mktemp -d)
-trap 'tmux kill-server 2>/dev/null || true; [ -z "$busy" ] || kill "$busy" 2>/dev/null || true; rm -rf "$state"' EXIT
+trap 'tmux kill-server 2>/dev/null || true; [ -z "$busy" ] || kill "$busy" 2>/dev/null || true; rm -rf "$work"' EXIT
 tmux new-session -d -s "$session" -x 80 -y 43 "env XDG_STATE_HOME=$state $build/bourse-seeded 1"
 
 wait_for() {

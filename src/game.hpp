@@ -30,9 +30,9 @@ struct ProgramExit {
   // True when the game reached its end and the players chose not to extend it (its save goes);
   // false when they quit in the middle (its save stays, to be continued).
   bool gameOver = false;
-  // What to tell the player on standard output once the terminal is given back (where the game
-  // quit in the middle stands), or empty.
-  std::string farewell = {};
+  // Where the game is saved, or that it is not and why, in one line for the player once the
+  // terminal is given back; filled in by the start-up on the way out.
+  std::string whereSaved = {};
 };
 
 }  // namespace bourse

@@ -1,5 +1,5 @@
-// Bourse: the stock-market game.  bourse [--new | --help | --version]; the game is saved as it
-// goes and offered again at the next start.
+// Bourse: the stock-market game.  bourse [--new | --list | --help | --version]; the game is saved
+// as it goes and offered again at the next start.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
 #include "play/save/save_folder.hpp"
+#include "play/saved_games.hpp"
 
 namespace {
 
@@ -32,7 +33,10 @@ int main(int argc, char** argv) {
   // The arguments are read before the terminal is looked at: --help and --version work
   // anywhere, a pipe included.
   const CommandLine command = bourse::play::readCommandLine({argv + 1, argv + argc});
-  const std::optional<std::string> folder = bourse::play::save::defaultSaveFolder();
+  const bourse::play::save::SavePlace place = bourse::play::save::defaultSavePlace();
+  const std::optional<std::string>& folder = place.folder;
+  bourse::play::SaveOptions saves{folder, command.newGame};
+  saves.noFolder = place.problem;
   switch (command.action) {
     case CommandLine::Action::Help:
       return writeOut(bourse::play::usageText(folder));
@@ -42,10 +46,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bourse: %s\n", command.problem.c_str());
       std::fputs(bourse::play::usageText(folder).c_str(), stderr);
       return 2;
+    case CommandLine::Action::List:
+      return writeOut(bourse::play::waitingGamesListing(saves));
     case CommandLine::Action::Play:
       break;
   }
-  const bourse::play::SaveOptions saves{folder, command.newGame};
   return bourse::playInTerminal(
       "bourse", [&saves](bourse::Game& game) { bourse::play::startUp(game, saves); });
 }

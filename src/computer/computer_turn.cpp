@@ -1,5 +1,6 @@
 // The computer player's yearly turn: whether it can trade at all, the choice of strategy by its
 // level, and the bookings and messages of its purchases and short sales.
+#include <algorithm>
 #include <cmath>
 
 #include "computer/computer.hpp"
@@ -15,12 +16,41 @@ int ComputerTurn::randomStock() {
   return static_cast<int>(floorOf(game.console.random() * 40.0 + 1.0));
 }
 
+namespace {
+
+// Below this every figure of a trade and of the account is far from what the books can hold (the
+// valuation sums in single precision, up to about 3.4e38): the trial booking is not needed.
+constexpr double kSurelyFinite = 1e30;
+
+bool surelyFinite(const GameState& state, int player, int stock, double k) {
+  const double size = std::fabs(k) * state.price(stock);
+  double largest = std::fabs(state.shares(stock, player)) * state.price(stock);
+  for (double figure : {state.cash[player], state.netAssetValue[player], state.shortPower[player],
+                        state.shortCredit[player]}) {
+    largest = std::max(largest, std::fabs(figure));
+  }
+  return size < kSurelyFinite && largest < kSurelyFinite;
+}
+
+}  // namespace
+
 bool ComputerTurn::canBuy(int stock, double k) const {
-  return k >= 10 && state.shares(stock, player) >= 0;
+  if (!(k >= 10 && state.shares(stock, player) >= 0)) return false;
+  if (surelyFinite(state, player, stock, 2 * k)) return true;
+  // A purchase the books cannot hold is passed over like one the cash does not pay for; on
+  // margin it would be twice the shares.
+  return bookingKeepsFiguresFinite(state, player,
+                                   [&](GameState& s) { ledger::buyLots(s, player, stock, k); }) &&
+         bookingKeepsFiguresFinite(state, player, [&](GameState& s) {
+           ledger::buyLotsOnMargin(s, player, stock, 2 * k);
+         });
 }
 
 bool ComputerTurn::canShort(int stock, double k) const {
-  return k <= -10 && state.shares(stock, player) <= 0;
+  if (!(k <= -10 && state.shares(stock, player) <= 0)) return false;
+  if (surelyFinite(state, player, stock, k)) return true;
+  return bookingKeepsFiguresFinite(
+      state, player, [&](GameState& s) { ledger::sellShort(s, player, stock, std::fabs(k)); });
 }
 
 double affordableShares(const GameState& state, int player, int stock) {

@@ -47,6 +47,12 @@ void investForFundPlayers(Game& game) {
     if (fund == 0) continue;
     const double k = fundShares(state, p, fund);
     if (k < 10) continue;
+    // A purchase the books cannot hold (an account near the end of what they can count) is not
+    // made.
+    if (!bookingKeepsFiguresFinite(state, p,
+                                   [&](GameState& s) { ledger::buyLots(s, p, fund, k); })) {
+      continue;
+    }
     buyFund(game, p, fund, k);
   }
 }

@@ -9,6 +9,10 @@ namespace bourse::computer {
 
 namespace {
 
+// The most short sales of one turn.  The wildest games on record sell a few hundred times in a
+// turn at most; every sale stands a second and a half on the screen.
+constexpr int kMostShortSales = 1000;
+
 // One short search over all its thresholds.  Returns true when it sold short; it then stops.
 bool runShortSearch(ComputerTurn& turn) {
   GameState& state = turn.state;
@@ -71,9 +75,13 @@ void playWizard(ComputerTurn& turn) {
   const int x = turn.player;
   if (state.shortPower[x] > 1000) {
     // Another round while the short power lasts, as the assets box reckons it after each sale.
-    // Every sale adds to a short position, so the reckoned short power comes down in the end
-    // even where the single-precision sums do not show one sale on its own.
-    while (runShortSearch(turn) && state.shortPower[x] > 1000) {
+    // The box sums the positions in single precision: in a huge account a sale worth less than
+    // half a unit in the last place of that sum does not show in it, and the short power stays
+    // where it was, sale after sale, until enough of them add up to one such unit (a day of
+    // sales with 1e14 shares held).  The rounds stop at a number of sales no ordinary game
+    // comes near, so that a year end always ends.
+    int sales = 0;
+    while (runShortSearch(turn) && state.shortPower[x] > 1000 && ++sales < kMostShortSales) {
     }
     runDividendSearch(turn);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "console/number_entry.hpp"
 
@@ -268,12 +269,20 @@ void Console::pollEvents() {
 
 std::optional<std::string> Console::readKey(std::int64_t timeoutMicros, WaitKind kind,
                                             bool* trapped) {
+  bool shown = false;
+  if (afterShown_) {
+    present();
+    const std::function<void()> work = std::exchange(afterShown_, {});
+    const ScreenGrid before = grid_;
+    work();
+    shown = grid_ == before;
+  }
   if (!typeAhead_.empty()) {
     std::string key = std::move(typeAhead_.front());
     typeAhead_.pop_front();
     return key;
   }
-  if (timeoutMicros != 0) present();
+  if (timeoutMicros != 0 && !shown) present();
   std::optional<std::string> key = terminal_.readKey(timeoutMicros, kind);
   if (!key) return std::nullopt;
   if (Trap* t = trap(keys::trapNumberOf(*key)); t != nullptr && t->on) {

@@ -125,6 +125,12 @@ class Console {
 
   // Hands the grid to the terminal now (normally done before each wait).
   void present();
+  // Runs the work once, at the next read of a key or wait of any kind, just after the screen
+  // drawn so far has been shown and before any key is taken: so that slow work (a save to the
+  // disk) never stands between a key and the screen it leads to, and no key is acted on before
+  // it is done.  What the work draws is shown at once.  A later call replaces work not yet run;
+  // an empty one cancels it.
+  void afterShown(std::function<void()> work) { afterShown_ = std::move(work); }
 
  private:
   struct Trap {
@@ -162,6 +168,7 @@ class Console {
   std::array<Trap, kTrapCount> traps_{};
   // Keys taken from the terminal by waitForInput, handed out first by the next read.
   std::deque<std::string> typeAhead_;
+  std::function<void()> afterShown_;
   RandomSource random_;
 };
 

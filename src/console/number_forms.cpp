@@ -1,5 +1,6 @@
 #include "console/number_forms.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -216,9 +217,9 @@ bool isNonFinite(Number number, std::string& text) {
   return true;
 }
 
-std::string formatField(const Field& field, Number number, bool shortcut) {
-  // No field is wide enough for an infinity.
-  if (std::string word; isNonFinite(number, word)) return "%" + word;
+// The field's full form without its padding: the sign, the digits with the field's commas and
+// decimals; longer than the field's width when it does not fit.
+std::string fieldText(const Field& field, Number number, bool shortcut) {
   Fixed f;
   if (!shortcut || !wholeFixed(number, field.places, f)) {
     f = toFixed(toDecimal(number, shortcut), field.places);
@@ -231,8 +232,71 @@ std::string formatField(const Field& field, Number number, bool shortcut) {
   // A value below one gets its 0 before the point when the field has a position for it.
   if (integer.empty() && static_cast<int>(text.size()) < field.width) text = sign + "0" + body;
   if (integer.empty() && !field.point) text = sign + "0";
+  return text;
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  if (text.size() >= width) return text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string formatField(const Field& field, Number number, bool shortcut) {
+  // No field is wide enough for an infinity.
+  if (std::string word; isNonFinite(number, word)) return "%" + word;
+  const std::string text = fieldText(field, number, shortcut);
   if (static_cast<int>(text.size()) > field.width) return "%" + text;
-  return std::string(static_cast<std::size_t>(field.width) - text.size(), ' ') + text;
+  return padded(text, static_cast<std::size_t>(field.width));
+}
+
+std::string withoutPadding(const std::string& text) {
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// The power-of-ten form of a decimal: its first digit, the point and the rest when there is a
+// rest, "E" and the power without a plus sign or leading zeros ("-1.25E15", "4E-7").
+std::string powerForm(const Decimal& d) {
+  std::string out = d.negative ? "-" : "";
+  out.push_back(d.digits.empty() ? '0' : d.digits[0]);
+  if (d.digits.size() > 1) {
+    out.push_back('.');
+    out.append(d.digits, 1);
+  }
+  out.push_back('E');
+  out.append(std::to_string(d.digits.empty() ? 0 : d.exponent - 1));
+  return out;
+}
+
+// The decimal cut to `count` significant digits, half away from zero, trailing zeros dropped.
+Decimal roundedTo(Decimal d, std::size_t count) {
+  if (d.digits.size() > count) {
+    const bool up = d.digits[count] >= '5';
+    d.digits.resize(count);
+    if (up) {
+      std::size_t i = count;
+      while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+      if (i == 0) {
+        d.digits.insert(d.digits.begin(), '1');
+        d.digits.pop_back();
+        ++d.exponent;
+      } else {
+        ++d.digits[i - 1];
+      }
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// The power-of-ten form with as many significant digits as `width` holds (at least one).
+std::string shortPowerForm(Number number, std::size_t width) {
+  const Decimal d = toDecimal(number);
+  std::size_t count = d.digits.size();
+  std::string text = powerForm(roundedTo(d, count));
+  while (text.size() > width && count > 1) {
+    --count;
+    text = powerForm(roundedTo(d, count));
+  }
+  return text;
 }
 
 std::string plainForm(Number number, bool shortcut) {
@@ -245,16 +309,9 @@ std::string plainForm(Number number, bool shortcut) {
   const int digitCount = static_cast<int>(d.digits.size());
   const int limit = number.precision == Precision::Single ? 7 : 16;
   if (d.exponent > limit || d.exponent < -limit) {
-    // Beyond the precision's digits: the exponent form, "1.234568E+07".
-    out.push_back(d.digits[0]);
-    if (digitCount > 1) {
-      out.push_back('.');
-      out.append(d.digits, 1);
-    }
-    const int e = d.exponent - 1;
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "E%c%02d ", e < 0 ? '-' : '+', std::abs(e));
-    out.append(exponent);
+    // Beyond the precision's digits: the power-of-ten form of the short form, "1.234568E7".
+    out.append(powerForm(Decimal{false, d.digits, d.exponent}));
+    out.push_back(' ');
     return out;
   }
   // (Appended piece by piece: g++ 12 warns falsely on chains of string concatenation.)
@@ -274,39 +331,79 @@ std::string plainForm(Number number, bool shortcut) {
   return out;
 }
 
+bool startsField(std::string_view picture, std::size_t at) {
+  const char c = picture[at];
+  return c == '#' || (c == '.' && at + 1 < picture.size() && picture[at + 1] == '#');
+}
+
+// Reads the field that starts at `at` and moves `at` past it.
+Field readField(std::string_view picture, std::size_t& at) {
+  Field field;
+  while (at < picture.size() && (picture[at] == '#' || picture[at] == ',')) {
+    if (picture[at] == ',') field.commas = true;
+    ++field.width;
+    ++at;
+  }
+  if (at < picture.size() && picture[at] == '.') {
+    field.point = true;
+    ++field.width;
+    ++at;
+    while (at < picture.size() && picture[at] == '#') {
+      ++field.places;
+      ++field.width;
+      ++at;
+    }
+  }
+  return field;
+}
+
 std::string pictureForm(std::string_view picture, std::span<const Number> values, bool shortcut) {
   std::string out;
   std::size_t next = 0;
   std::size_t at = 0;
   while (at < picture.size()) {
-    const char c = picture[at];
-    const bool startsField =
-        c == '#' || (c == '.' && at + 1 < picture.size() && picture[at + 1] == '#');
-    if (!startsField) {
-      out += c;
+    if (!startsField(picture, at)) {
+      out += picture[at];
       ++at;
       continue;
     }
     if (next >= values.size()) break;  // no value left for this field: the picture ends here
-    Field field;
-    while (at < picture.size() && (picture[at] == '#' || picture[at] == ',')) {
-      if (picture[at] == ',') field.commas = true;
-      ++field.width;
-      ++at;
-    }
-    if (at < picture.size() && picture[at] == '.') {
-      field.point = true;
-      ++field.width;
-      ++at;
-      while (at < picture.size() && picture[at] == '#') {
-        ++field.places;
-        ++field.width;
-        ++at;
-      }
-    }
+    const Field field = readField(picture, at);
     out += formatField(field, values[next++], shortcut);
   }
   return out;
+}
+
+// The short form in `width`; with `asPicture` the full form is taken whenever it fits, as the
+// field's own picture writes it, else only with no more whole digits than the precision holds.
+std::string shortForm(Number value, std::size_t width, FieldShape shape, bool asPicture) {
+  if (std::string word; isNonFinite(value, word)) return padded(word, width);
+  Field field{static_cast<int>(width), shape.places, shape.point, shape.commas};
+  std::string text = fieldText(field, value, true);
+  if (asPicture && text.size() <= width) return padded(text, width);
+  // A shorter fixed form may not show more whole digits than the value's precision holds (the
+  // rest would be zeros standing in for digits it does not have).
+  const std::size_t precision = value.precision == Precision::Single ? 7 : 16;
+  const auto fits = [&](const std::string& t) {
+    const std::size_t whole = t.find('.');
+    const std::size_t digits = std::count_if(t.begin(), whole == std::string::npos ? t.end()
+                                                        : t.begin() + static_cast<long>(whole),
+                                             [](char c) { return c >= '0' && c <= '9'; });
+    return t.size() <= width && digits <= precision;
+  };
+  if (fits(text)) return padded(text, width);
+  if (field.commas) {
+    field.commas = false;
+    text = fieldText(field, value, true);
+    if (fits(text)) return padded(text, width);
+  }
+  while (field.point) {
+    field.places = std::max(0, field.places - 1);
+    field.point = field.places > 0;
+    text = fieldText(field, value, true);
+    if (fits(text)) return padded(text, width);
+  }
+  return padded(shortPowerForm(value, width), width);
 }
 
 }  // namespace
@@ -319,35 +416,49 @@ std::string formatPicture(std::string_view picture, std::span<const Number> valu
   return pictureForm(picture, values, true);
 }
 
-std::string formatPictureInRoom(std::string_view picture, Number value, std::size_t room) {
-  const Number values[] = {value};
-  std::string text = formatPicture(picture, values);
-  if (text.size() <= room) return text;
-  // The literal text before the field stays; the field gets the short form.
-  const std::size_t field = picture.find_first_of("#,.");
-  std::string out(picture.substr(0, field == std::string_view::npos ? 0 : field));
-  const std::size_t width = room > out.size() ? room - out.size() : 0;
-  const std::string digits = shortNumber(value.value, width);
-  if (width > digits.size()) out.append(width - digits.size(), ' ');
-  out += digits;
+std::string shortFigure(Number value, std::size_t width, FieldShape shape) {
+  return shortForm(value, width, shape, true);
+}
+
+std::string shortNumber(Number value, std::size_t width) {
+  return withoutPadding(shortFigure(value, width));
+}
+
+std::string plainNumberInRoom(Number value, std::size_t room) {
+  std::string plain = plainNumber(value);
+  if (plain.size() <= room) return plain;
+  // The figure keeps the plain form's decimals as long as they fit.
+  const Decimal d = toDecimal(value);
+  const int decimals = std::clamp(static_cast<int>(d.digits.size()) - d.exponent, 0, 16);
+  const bool negative = plain[0] == '-';
+  const std::size_t width = room > 2 ? room - (negative ? 1 : 2) : 1;
+  std::string out = negative ? "" : " ";
+  out += withoutPadding(shortFigure(value, width, FieldShape{decimals, false, decimals > 0}));
+  out.push_back(' ');
   return out;
 }
 
-std::string shortNumber(double value, std::size_t width) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  std::string text = buffer;
-  if (text.size() <= width || !std::isfinite(value)) return text;
-  for (int decimals = static_cast<int>(width); decimals >= 0; --decimals) {
-    std::snprintf(buffer, sizeof buffer, "%.*E", decimals, value);
-    // "1.06E+05" becomes "1.06E5": the sign and the leading zeros of the power are left out.
-    const std::string form = buffer;
-    const std::size_t e = form.find('E');
-    if (e == std::string::npos) return form;
-    text = form.substr(0, e) + "E" + std::to_string(std::atoi(form.c_str() + e + 1));
-    if (text.size() <= width) return text;
+std::string formatPictureInRoom(std::string_view picture, Number value, std::size_t room) {
+  std::size_t start = 0;
+  while (start < picture.size() && !startsField(picture, start)) ++start;
+  if (start == picture.size()) return std::string(picture);
+  std::size_t end = start;
+  const Field field = readField(picture, end);
+  const std::string before(picture.substr(0, start));
+  const std::string after(picture.substr(end));
+  if (std::string word; !isNonFinite(value, word)) {
+    const std::string text = fieldText(field, value, true);
+    if (static_cast<int>(text.size()) <= field.width) {
+      return before + padded(text, static_cast<std::size_t>(field.width)) + after;
+    }
   }
-  return text;
+  // The short form for the whole room, as narrow as it can be: a figure grows past its own
+  // field only as far as it needs.
+  const FieldShape shape{field.places, field.commas, field.point};
+  const std::size_t own = static_cast<std::size_t>(field.width);
+  const std::size_t literals = before.size() + after.size();
+  const std::size_t wide = room > literals + own ? room - literals : own;
+  return before + padded(withoutPadding(shortForm(value, wide, shape, false)), own) + after;
 }
 
 std::string plainNumberByDigits(Number value) {

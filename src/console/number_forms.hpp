@@ -30,14 +30,37 @@ std::string plainNumber(Number value);
 // literally.  A value too wide for its field is written in full behind a "%".
 std::string formatPicture(std::string_view picture, std::span<const Number> values);
 
-// A whole number in at most `width` characters: its digits when they fit, otherwise as few
-// leading digits as fit with the power of ten ("1.1E5" for 106170 in five).
-std::string shortNumber(double value, std::size_t width);
+// The shape of one number field: its decimal places, whether its whole part takes thousands
+// commas, and whether it writes the decimal point (a field may end in a point with no places).
+struct FieldShape {
+  int places = 0;
+  bool commas = false;
+  bool point = false;
+};
 
-// One value through the picture, in at most `room` characters (at least the picture's width):
-// a value that written in full behind the "%" would take more room keeps the text before the
-// field and shows the short form, right-aligned ("$  -12114671600" for "$#############,"), so a
-// figure never runs out of the window or column it stands in.
+// The game's one short form: `value` right-aligned in exactly `width` characters.  A value whose
+// full form (the field's commas and decimals, as a picture writes it) fits shows exactly so.
+// Otherwise it gives up what costs the fewest significant digits, in this order: the thousands
+// commas, then the decimals one by one (the point goes with the last), then the power-of-ten form
+// "1.23E15" / "-4E300" with as many significant digits as the width holds, at most the value's
+// precision (7 for single, 16 for double).  The sign always stays.  Only a width too narrow for
+// even one digit's power of ten (below 5 for a single, 6 for a double) gets a longer text.
+std::string shortFigure(Number value, std::size_t width, FieldShape shape = {});
+
+// The plain number form when it takes at most `room` characters; otherwise the short form of the
+// same figure with its leading blank (or sign) and its trailing blank, in at most `room`
+// characters ("1.2E10" for the plain " 12000000000 " in eight).
+std::string plainNumberInRoom(Number value, std::size_t room);
+
+// The short form without its padding: at most `width` characters ("1.1E5" for 106170 in five).
+std::string shortNumber(Number value, std::size_t width);
+
+// One value through a picture of one field, in at most `room` characters (at least the
+// picture's width).  A value that fits the field shows exactly as formatPicture writes it.  One
+// that does not keeps the text before and after the field ("$", "%", "shares") and takes the
+// short form of the whole room (never more whole digits than its precision holds), right-aligned
+// in its own field or running past it only as far as it needs.  The "%" of an overflowing
+// picture never shows.
 std::string formatPictureInRoom(std::string_view picture, Number value, std::size_t room);
 
 // The same two forms worked out from the decimal digits every time, without the shortcut taken

@@ -57,11 +57,60 @@ std::string cp437ToUtf8(std::uint8_t character) {
       return "\u00B7";  // ·
     case 254:
       return "\u25A0";  // ■
+    case 192:
+      return "\u2514";  // └
+    case 217:
+      return "\u2518";  // ┘
+    case 180:
+      return "\u2524";  // ┤
+    case 195:
+      return "\u251C";  // ├
+    case 194:
+      return "\u252C";  // ┬
+    case 220:
+      return "\u2584";  // ▄
     default:
       break;
   }
   if (character >= 32 && character <= 126) return std::string(1, static_cast<char>(character));
   return "?";
+}
+
+char cp437ToAscii(std::uint8_t character) {
+  switch (character) {
+    case 201:
+    case 187:
+    case 200:
+    case 188:
+      return '+';
+    case 205:
+      return '=';
+    case 186:
+    case 179:
+      return '|';
+    case 196:
+      return '-';
+    case 219:
+    case 176:
+    case 177:
+    case 178:
+    case 254:
+      return '#';
+    case 250:
+      return '.';
+    case 192:
+    case 217:
+    case 180:
+    case 195:
+    case 194:
+      return '+';
+    case 220:
+      return '*';
+    default:
+      break;
+  }
+  if (character >= 32 && character <= 126) return static_cast<char>(character);
+  return '?';
 }
 
 }  // namespace bourse

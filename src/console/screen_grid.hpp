@@ -15,6 +15,17 @@ inline constexpr char kBoxBottomRight = static_cast<char>(188);
 inline constexpr char kBoxHorizontal = static_cast<char>(205);
 inline constexpr char kBoxVertical = static_cast<char>(186);
 
+// Code-page-437 characters of the charts: the axes and their ticks, and two marks for points.
+inline constexpr char kChartVertical = static_cast<char>(179);     // │
+inline constexpr char kChartHorizontal = static_cast<char>(196);   // ─
+inline constexpr char kChartCorner = static_cast<char>(192);       // └
+inline constexpr char kChartRightCorner = static_cast<char>(217);  // ┘
+inline constexpr char kChartLeftTick = static_cast<char>(180);     // ┤
+inline constexpr char kChartRightTick = static_cast<char>(195);    // ├
+inline constexpr char kChartBottomTick = static_cast<char>(194);   // ┬
+inline constexpr char kChartBlock = static_cast<char>(220);        // ▄, "*" in plain ASCII
+inline constexpr char kChartDot = static_cast<char>(250);          // ·, "." in plain ASCII
+
 struct Cell {
   std::uint8_t character = ' ';
   std::uint8_t foreground = 7;  // 0 to 15, 16 to 31 blinking
@@ -53,5 +64,9 @@ class ScreenGrid {
 
 // The Unicode form (UTF-8) of a code-page-437 character the game uses; printable ASCII stays.
 std::string cp437ToUtf8(std::uint8_t character);
+// The plain-ASCII stand-in for a code-page-437 character, for terminals outside a UTF-8 locale:
+// frames of "+", "=" and "|", chart axes of "+", "-" and "|", blocks as "#" and the chart's
+// block mark as "*"; printable ASCII stays, anything else is "?".
+char cp437ToAscii(std::uint8_t character);
 
 }  // namespace bourse

@@ -32,6 +32,8 @@ CommandLine readArguments(const std::vector<std::string>& arguments) {
     command.action = CommandLine::Action::Help;
   } else if (arguments[0] == "--version") {
     command.action = CommandLine::Action::Version;
+  } else if (arguments[0] == "--list") {
+    command.action = CommandLine::Action::List;
   } else if (arguments[0] == "--new") {
     command.newGame = true;
   } else {
@@ -50,11 +52,12 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText(const std::optional<std::string>& saveFolder) {
   std::string text =
-      "usage: bourse [--new | --help | --version]\n"
+      "usage: bourse [--new | --list | --help | --version]\n"
       "\n"
       "A stock-market game for one to six players at one keyboard, in an 80x43 terminal.\n"
       "\n"
-      "  --new      start a new game without offering the saved one (it is kept as the backup)\n"
+      "  --new      start a new game without offering the saved ones (they keep waiting)\n"
+      "  --list     list the saved games waiting and stop\n"
       "  --help     show this and stop\n"
       "  --version  show the version and stop\n"
       "\n"
@@ -63,9 +66,9 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "F8 quit (the game stays saved, to be continued at the next start);\n"
       "F9 or ? the help pages, Space and PgDn or PgUp through them, Esc back to the game.\n"
       "\n"
-      "The game is saved as it goes in $XDG_STATE_HOME/bourse/game.json\n"
-      "(~/.local/state/bourse/game.json when XDG_STATE_HOME is not set)";
-  if (saveFolder) text += ",\nhere " + *saveFolder + "/game.json";
+      "Each game is saved as it goes in a file of its own in $XDG_STATE_HOME/bourse/games/\n"
+      "(~/.local/state/bourse/games/ when XDG_STATE_HOME is not set)";
+  if (saveFolder) text += ",\nhere " + *saveFolder + "/games/";
   text += ".\n";
   return text;
 }

@@ -1,4 +1,4 @@
-// The program's command line: bourse [--new | --help | --version].
+// The program's command line: bourse [--new | --list | --help | --version].
 #pragma once
 
 #include <optional>
@@ -8,7 +8,7 @@
 namespace bourse::play {
 
 struct CommandLine {
-  enum class Action { Play, Help, Version, Wrong } action = Action::Play;
+  enum class Action { Play, List, Help, Version, Wrong } action = Action::Play;
   bool newGame = false;  // --new: a new game without offering the waiting one
   // For Wrong: what is wrong, in a few words that name the argument ("unknown option '--bogus'");
   // a control character in it is shown as "?".

@@ -303,14 +303,15 @@ std::vector<std::string> endPage() {
 std::vector<std::string> savesPage() {
   return {
       "The game is saved as you play: at every main screen and after every",
-      "trade or payment. Start bourse again and it offers the waiting game:",
-      "\"Continue this game (y/n)?\" y goes on exactly where it was, n starts",
-      "a new one. bourse --new starts a new game without asking.",
+      "trade or payment. Quit with F8 and Y whenever you like: start bourse",
+      "again and it offers the games waiting to be continued, each exactly",
+      "where it was. bourse --new starts a new game without asking, and",
+      "bourse --list lists the waiting games.",
       "",
-      "The games are kept under $XDG_STATE_HOME/bourse (~/.local/state/bourse",
-      "when XDG_STATE_HOME is not set). A file that cannot be read is never",
-      "used: it is kept aside and a new game begins. A second Bourse started",
-      "while one runs plays a game that is not saved.",
+      "The games are kept under $XDG_STATE_HOME/bourse/games",
+      "(~/.local/state/bourse/games when XDG_STATE_HOME is not set). A file",
+      "that cannot be read is never used: it is kept aside. A game that",
+      "reaches its end and is not extended leaves no save behind.",
       "",
       "bourse --help lists the options and where the games are kept.",
   };

@@ -56,7 +56,8 @@ inline int playInTerminal(const char* programName, const std::function<void(Game
       startUp(game);
     } catch (const ProgramExit& exit) {
       status = exit.status;
-      farewell = exit.farewell;
+      // A game played to its end says nothing.
+      if (!exit.gameOver) farewell = exit.whereSaved;
     }
   } catch (const std::exception& error) {
     // The terminal is back to normal here: the curses terminal was destroyed on the way out.

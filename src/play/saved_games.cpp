@@ -1,6 +1,8 @@
 #include "play/saved_games.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace bourse::play {
 
@@ -10,6 +12,8 @@ namespace {
 constexpr std::size_t kNoticeWidth = 36;
 // The widest line inside the message window, from column 47.
 constexpr std::size_t kMessageWidth = 32;
+// The games the list shows, one per digit.
+constexpr std::size_t kListed = 9;
 
 // A line for the screen: plain characters only, cut to the width.
 std::string screenLine(std::string text, std::size_t width) {
@@ -20,11 +24,55 @@ std::string screenLine(std::string text, std::size_t width) {
   return text;
 }
 
+// A text over as many lines of the width as it needs, broken after a blank or a slash where
+// one is near (a path breaks at its folders).
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = screenLine(text, text.size());
+  while (rest.size() > width) {
+    std::size_t cut = width;
+    for (std::size_t i = width; i > width / 2; --i) {
+      if (rest[i - 1] == ' ' || rest[i - 1] == '/') {
+        cut = i;
+        break;
+      }
+    }
+    lines.push_back(rest.substr(0, cut));
+    rest.erase(0, cut);
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+// "Ann, Bob and Cy".
+std::string playersOf(const GameState& state) {
+  std::string names;
+  const int count = std::clamp<int>(state.playerCount, 1, kMaxPlayers);
+  for (int p = 1; p <= count; ++p) {
+    if (p > 1) names += p == count ? " and " : ", ";
+    names += state.playerName[p];
+  }
+  return names;
+}
+
+bool yes(const std::string& key) {
+  return key == "y" || key == "Y";
+}
+bool no(const std::string& key) {
+  return key == "n" || key == "N";
+}
+
 }  // namespace
 
 SavedGames::SavedGames(Game& game, const SaveOptions& options)
     : game_(game), newGame_(options.newGame) {
-  if (!options.folder) return;
+  if (!options.folder) {
+    if (!options.noFolder.empty()) {
+      mode_ = Mode::Failed;
+      problem_ = options.noFolder;
+    }
+    return;
+  }
   save::Files* files = options.files;
   if (files == nullptr) {
     ownFiles_ = std::make_unique<save::PosixFiles>();
@@ -35,63 +83,115 @@ SavedGames::SavedGames(Game& game, const SaveOptions& options)
     case save::SaveFolder::Access::Own:
       mode_ = Mode::On;
       break;
-    case save::SaveFolder::Access::Busy:
-      mode_ = Mode::Busy;
+    case save::SaveFolder::Access::ReadOnly:
+      mode_ = Mode::Failed;
+      readOnly_ = true;
+      problem_ = folder_->problem();
       break;
     case save::SaveFolder::Access::Unusable:
       mode_ = Mode::Failed;
       problem_ = folder_->problem();
+      folder_.reset();
       break;
   }
 }
 
 SavedGames::~SavedGames() {
-  // The listener points here; nothing may call it once the game has stopped.
+  // The listener and the work after the screen point here; nothing may call them once the game
+  // has stopped.
   game_.afterBooking = {};
+  game_.console.afterShown({});
 }
 
-void SavedGames::notice(std::initializer_list<std::string> lines) {
+void SavedGames::notice(const std::vector<std::string>& lines, const char* last) {
   Console& console = game_.console;
   console.setColor(0, 3);
   console.clearScreen();
   int row = 3;
   for (const std::string& line : lines) {
-    console.locate(row++, 4);
-    console.printText(screenLine(line, kNoticeWidth));
+    for (const std::string& part : wrapped(line, kNoticeWidth)) {
+      if (row > 21) break;
+      console.locate(row++, 4);
+      console.printText(part);
+    }
   }
   console.locate(row + 1, 4);
-  console.printText("Press any key for a new game.");
-  console.waitKey();
+  console.printText(last);
 }
 
-bool SavedGames::resumeWaitingGame() {
-  if (mode_ == Mode::Busy) {
-    notice({"Another game of Bourse is running", "with the saved game, so this game",
-            "will not be saved."});
-    return false;
-  }
-  if (mode_ != Mode::On) return false;
-
-  save::SaveFolder::Waiting waiting = folder_->load();
-  using Kind = save::SaveFolder::Waiting::Kind;
-  if (waiting.kind == Kind::None) return false;
-  if (waiting.kind == Kind::Unreadable) {
-    const std::optional<std::string> keptAs = folder_->keepAside();
-    if (keptAs) {
-      notice({"The saved game could not be read:", waiting.problem, "", "It is kept as", *keptAs});
-    } else {
-      // It stays where it is, untouched, and so this game cannot be saved over it.
-      mode_ = Mode::Off;
-      notice({"The saved game could not be read:", waiting.problem, "",
-              "It could not be moved aside, so", "this game will not be saved."});
+void SavedGames::resume(const std::string& name, const save::SavedGame& saved) {
+  game_.state = saved.state;
+  game_.console.randomSource().setState(saved.randomState);
+  if (!folder_) return;
+  if (mode_ == Mode::On) {
+    const save::FileError taken = folder_->take(name);
+    if (taken != 0) {
+      // Its lock is not a file this game can hold: it is played, and not saved.
+      mode_ = Mode::Failed;
+      problem_ = folder_->lockOf(name) + ": " + std::strerror(taken);
+      return;
     }
-    return false;
   }
-  if (newGame_) {
-    folder_->keepBackupAtFirstSave();
-    return false;
-  }
+  folder_->play(name);
+}
 
+// A save that could not be read, told with its path and why.  A damaged one is kept aside and,
+// when its backup is good, the backup is offered; true when the players took it up.
+bool SavedGames::tellOfUnreadable(const save::WaitingGame& waiting, bool othersWaiting) {
+  const char* goOn = othersWaiting ? "Press any key to go on." : "Press any key for a new game.";
+  if (!waiting.damaged || mode_ != Mode::On) {
+    notice({"The saved game", waiting.path, "cannot be read:", waiting.problem, "",
+            "It is left where it is."},
+           goOn);
+    game_.console.waitKey();
+    return false;
+  }
+  if (folder_->take(waiting.name) == EWOULDBLOCK) return false;
+  const std::optional<std::string> keptAs = folder_->keepAside(waiting.name);
+  if (!keptAs) {
+    folder_->letGo(waiting.name);
+    notice({"The saved game", waiting.path, "could not be read:", waiting.problem, "",
+            "It could not be moved aside and", "is left where it is."},
+           goOn);
+    game_.console.waitKey();
+    return false;
+  }
+  const std::optional<save::SavedGame> before = folder_->restoreBackup(waiting.name);
+  std::vector<std::string> lines = {
+      "The saved game",      waiting.path, "could not be read:", waiting.problem, "",
+      "It is kept aside as", *keptAs};
+  if (!before) {
+    folder_->letGo(waiting.name);
+    notice(lines, goOn);
+    game_.console.waitKey();
+    return false;
+  }
+  // The question is wider than the screen: it takes two rows.
+  lines.push_back("");
+  lines.push_back("Continue from the save before,");
+  notice(lines, ("year " + std::to_string(before->state.year) + " (y/n)?").c_str());
+  for (;;) {
+    const std::string key = game_.console.waitKey();
+    if (yes(key)) {
+      resume(waiting.name, *before);
+      return true;
+    }
+    if (no(key)) {
+      // The save before stays as the game, waiting on the list.
+      folder_->letGo(waiting.name);
+      return false;
+    }
+  }
+}
+
+std::vector<save::WaitingGame> SavedGames::readableGames() {
+  std::vector<save::WaitingGame> games = folder_->waitingGames();
+  std::erase_if(games, [](const save::WaitingGame& g) { return !g.game; });
+  return games;
+}
+
+// One game waiting: the question of old.
+bool SavedGames::offerOne(const save::WaitingGame& waiting) {
   const GameState& saved = waiting.game->state;
   Console& console = game_.console;
   console.setColor(0, 3);
@@ -111,22 +211,143 @@ bool SavedGames::resumeWaitingGame() {
   console.printText("Continue this game (y/n)?");
   for (;;) {
     const std::string key = console.waitKey();
-    if (key == "y" || key == "Y") break;
-    if (key == "n" || key == "N") {
-      folder_->keepBackupAtFirstSave();
-      return false;
-    }
+    if (yes(key)) break;
+    if (no(key)) return false;
   }
-  game_.state = saved;
-  console.randomSource().setState(waiting.game->randomState);
+  resume(waiting.name, *waiting.game);
   return true;
 }
 
+// Several games waiting (or one another window plays): one per row, a digit to continue one,
+// n for a new game, d and a digit to delete one.
+bool SavedGames::offerList() {
+  Console& console = game_.console;
+  std::string message;
+  for (;;) {
+    const std::vector<save::WaitingGame> games = readableGames();
+    if (games.empty()) return false;
+    const std::size_t shown = std::min(games.size(), kListed);
+    console.setColor(0, 3);
+    console.clearScreen();
+    console.locate(2, 4);
+    console.printText("Saved games waiting:");
+    console.locate(4, 4);
+    console.printText("Players         Year     Played");
+    for (std::size_t i = 0; i < shown; ++i) {
+      const save::WaitingGame& g = games[i];
+      const int row = 5 + static_cast<int>(i);
+      console.setColor(15, 3);
+      console.locate(row, 2);
+      console.printText(std::to_string(i + 1));
+      console.setColor(0, 3);
+      console.locate(row, 4);
+      std::string players;
+      for (int p = 1; p <= g.game->state.playerCount; ++p) {
+        if (p > 1) players += ",";
+        players += g.game->state.playerName[p];
+      }
+      console.printText(screenLine(players, 15));
+      console.locate(row, 20);
+      console.printText(std::to_string(g.game->state.year) + " of " +
+                        std::to_string(g.game->state.gameYears));
+      console.locate(row, 29);
+      console.printText(g.busy ? "in use" : save::localDateAndTime(g.lastPlayed).substr(0, 10));
+    }
+    if (games.size() > shown) {
+      console.locate(15, 4);
+      console.printText("and " + std::to_string(games.size() - shown) + " more, not shown");
+    }
+    console.locate(17, 4);
+    console.printText("A digit continues that game,");
+    console.locate(18, 4);
+    console.printText("n begins a new one,");
+    console.locate(19, 4);
+    console.printText("d and a digit delete one.");
+    int row = 21;
+    for (const std::string& line : wrapped(message, kNoticeWidth)) {
+      console.locate(row++, 4);
+      console.printText(line);
+    }
+    message.clear();
+
+    const std::string key = console.waitKey();
+    if (no(key)) return false;
+    const bool deleting = key == "d" || key == "D";
+    std::string digit = key;
+    if (deleting) {
+      console.locate(21, 4);
+      console.printText("Delete which game (1-" + std::to_string(shown) + ")?");
+      digit = console.waitKey();
+    }
+    if (digit.size() != 1 || digit[0] < '1' || digit[0] > '0' + static_cast<int>(shown)) continue;
+    const save::WaitingGame& chosen = games[static_cast<std::size_t>(digit[0] - '1')];
+    if (chosen.busy) {
+      message = "Game " + digit + " is being played in another window.";
+      continue;
+    }
+    if (!deleting) {
+      if (mode_ == Mode::On && folder_->take(chosen.name) == EWOULDBLOCK) {
+        message = "Game " + digit + " is being played in another window.";
+        continue;
+      }
+      resume(chosen.name, *chosen.game);
+      return true;
+    }
+    for (int r = 21; r <= 24; ++r) {
+      console.locate(r, 1);
+      console.printText(std::string(40, ' '));
+    }
+    int askRow = 21;
+    for (const std::string& line :
+         wrapped("Delete the game of " + playersOf(chosen.game->state) + " (y/n)?", kNoticeWidth)) {
+      if (askRow > 24) break;
+      console.locate(askRow++, 4);
+      console.printText(line);
+    }
+    std::string answer;
+    do {
+      answer = console.waitKey();
+    } while (!yes(answer) && !no(answer));
+    if (no(answer)) continue;
+    if (mode_ != Mode::On) {
+      message = "Games cannot be deleted here: " + problem_;
+    } else if (!folder_->deleteGame(chosen.name)) {
+      message = "Game " + digit + " is being played in another window.";
+    }
+  }
+}
+
+bool SavedGames::resumeWaitingGame() {
+  if (mode_ == Mode::Failed) {
+    notice({"This game will not be saved:", problem_},
+           readOnly_ ? "Press any key to go on." : "Press any key for a new game.");
+    game_.console.waitKey();
+    told_ = true;
+  }
+  if (!folder_) return false;
+
+  std::vector<save::WaitingGame> games = folder_->waitingGames();
+  const auto readable = [&] {
+    return std::count_if(games.begin(), games.end(),
+                         [](const save::WaitingGame& g) { return g.game.has_value(); });
+  };
+  for (const save::WaitingGame& waiting : games) {
+    if (waiting.game || waiting.busy) continue;
+    if (tellOfUnreadable(waiting, readable() > 0)) return true;
+  }
+  if (newGame_) return false;
+  games = readableGames();
+  if (games.empty()) return false;
+  if (games.size() == 1 && !games[0].busy) return offerOne(games[0]);
+  return offerList();
+}
+
 void SavedGames::startSaving() {
-  if (mode_ != Mode::On && mode_ != Mode::Failed) return;
-  game_.afterBooking = [this](Game&) {
+  if (mode_ == Mode::Off) return;
+  game_.afterBooking = [this](Game& game) {
     // Inside an action nothing is written on the screen; a failure is told at the main screen.
-    saveNow();
+    // The save waits until the report of the booking has been shown.
+    game.console.afterShown([this] { saveNow(); });
   };
 }
 
@@ -138,10 +359,13 @@ std::optional<std::string> SavedGames::saveNow() {
 }
 
 void SavedGames::saveAtMainScreen() {
-  if (const std::optional<std::string> problem = saveNow(); problem && !told_) {
-    told_ = true;
-    tellCannotSave(*problem);
-  }
+  if (mode_ == Mode::Off) return;
+  game_.console.afterShown([this] {
+    if (const std::optional<std::string> problem = saveNow(); problem && !told_) {
+      told_ = true;
+      tellCannotSave(*problem);
+    }
+  });
 }
 
 // Two lines at the foot of the message window, gone at its next redraw.
@@ -161,24 +385,48 @@ void SavedGames::tellCannotSave(const std::string& why) {
 }
 
 void SavedGames::gameOver() {
+  game_.console.afterShown({});
   if (mode_ == Mode::On) folder_->remove();
 }
 
-std::string SavedGames::leavingLine() const {
-  const std::string notSaved = "bourse: this game was not saved: ";
-  switch (mode_) {
-    case Mode::On:
-      if (lastProblem_) return notSaved + *lastProblem_ + ".";
-      return "bourse: the game is saved; start bourse again to continue it.";
-    case Mode::Busy:
-      return notSaved + "another game of Bourse was running with the saved one.";
-    case Mode::Failed:
-      return notSaved + problem_ + ".";
-    case Mode::Off:
-      break;
+std::string SavedGames::whereSaved() const {
+  if (mode_ == Mode::On && lastProblem_) return "The game is not saved: " + *lastProblem_ + ".";
+  if (mode_ == Mode::On && !folder_->gameName().empty()) {
+    return "The game is saved in " + folder_->fileOf(folder_->gameName()) +
+           "; bourse continues it.";
   }
-  if (!folder_) return notSaved + "neither XDG_STATE_HOME nor HOME names a folder for it.";
-  return notSaved + "the saved game that could not be read is still in its place.";
+  if (mode_ == Mode::Failed) return "The game is not saved: " + problem_ + ".";
+  return "The game is not saved.";
+}
+
+std::string waitingGamesListing(const SaveOptions& options) {
+  if (!options.folder) return "No saved games: " + options.noFolder + ".\n";
+  save::PosixFiles ownFiles;
+  save::Files& files = options.files != nullptr ? *options.files : ownFiles;
+  save::SaveFolder folder(files, *options.folder);
+  // Listing makes nothing: without the folder there are no games.
+  if (!files.exists(*options.folder)) return "No saved games in " + folder.gamesFolder() + ".\n";
+  if (folder.open() == save::SaveFolder::Access::Unusable) {
+    return "No saved games: " + folder.problem() + ".\n";
+  }
+  const std::vector<save::WaitingGame> games = folder.waitingGames();
+  if (games.empty()) return "No saved games in " + folder.gamesFolder() + ".\n";
+  std::string text;
+  for (const save::WaitingGame& g : games) {
+    // The names as plain characters, whatever a hand-made file holds.
+    std::string line = g.path + "  ";
+    if (g.game) {
+      line += screenLine(playersOf(g.game->state), 200) + ", year " +
+              std::to_string(g.game->state.year) + " of " +
+              std::to_string(g.game->state.gameYears) + ", last played " +
+              save::localDateAndTime(g.lastPlayed);
+      if (g.busy) line += " (being played in another window)";
+    } else {
+      line += (g.damaged ? "could not be read: " : "") + g.problem;
+    }
+    text += screenLine(line, line.size()) + "\n";
+  }
+  return text;
 }
 
 }  // namespace bourse::play

@@ -35,11 +35,8 @@ void startUpWithSeed(Game& game, double seed, const SaveOptions& options) {
   try {
     mainLoop(game, [&saves](Game&) { saves.saveAtMainScreen(); });
   } catch (ProgramExit& exit) {
-    if (exit.gameOver) {
-      saves.gameOver();
-    } else {
-      exit.farewell = saves.leavingLine();
-    }
+    if (exit.gameOver) saves.gameOver();
+    exit.whereSaved = saves.whereSaved();
     throw;
   }
 }

@@ -44,7 +44,7 @@ char topicKey(int topic) {
 
 }  // namespace
 
-void drawHelpHint(Game& game, std::string_view hint) {
+void drawHelpHint(const Game& game, std::string_view hint) {
   // The cursor and the colours stay as the main screen left them.
   Console& console = game.console;
   const int row = console.cursorRow();

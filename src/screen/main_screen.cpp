@@ -23,9 +23,24 @@ void drawFrame(Console& console, int top, int left, int inside, int height) {
   console.printText(std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight, true);
 }
 
+// A player's net assets, cash and short power: through their pictures when they fit, else in
+// the short form of the same fourteen places for all three (right-aligned after the "$"), so
+// that one figure reads alike on both of the player's rows.
+std::string assetsFigure(std::string_view picture, double value) {
+  const Number values[] = {value};
+  std::string text = formatPicture(picture, values);
+  if (text.find('%') == std::string::npos) return text;
+  const std::size_t dollar = picture.find('$') + 1;
+  const std::string figure = shortFigure(value, 14, FieldShape{0, true, false});
+  text.assign(picture.substr(0, dollar));
+  if (picture.size() > dollar + figure.size())
+    text.append(picture.size() - dollar - figure.size(), ' ');
+  return text + figure;
+}
+
 }  // namespace
 
-void drawMainScreen(Game& game, std::span<const std::string_view> keyBarLabels) {
+void drawMainScreen(const Game& game, std::span<const std::string_view> keyBarLabels) {
   Console& console = game.console;
   console.setColor(0, 3);
   console.clearScreen();
@@ -36,12 +51,12 @@ void drawMainScreen(Game& game, std::span<const std::string_view> keyBarLabels) 
   drawMarketLine(game);
 }
 
-void drawMessageWindow(Game& game) {
+void drawMessageWindow(const Game& game) {
   game.console.setColor(15, 1);
   drawFrame(game.console, 1, 45, 34, 24);
 }
 
-void drawAssetsBox(Game& game) {
+void drawAssetsBox(const Game& game) {
   Console& console = game.console;
   const GameState& state = game.state;
   console.setColor(15, 4);
@@ -65,18 +80,18 @@ void drawAssetsBox(Game& game) {
     console.printNumber(p);
     console.printText(state.playerName[p]);
     console.locate(std::nullopt, 62);
-    // A figure too wide for its picture takes a shorter form and stays inside the box.
-    console.printText(formatPictureInRoom("$###############,", state.netAssetValue[p], 17), true);
+    // A figure too wide for its picture takes the short form and stays inside the box.
+    console.printText(assetsFigure("$###############,", state.netAssetValue[p]), true);
     console.setColor(0, 7);
     console.locate(std::nullopt, 47);
-    console.printText(formatPictureInRoom("$#############,", state.cash[p], 15));
-    console.printText(formatPictureInRoom("  $#############,", state.shortPower[p], 17), true);
+    console.printText(assetsFigure("$#############,", state.cash[p]));
+    console.printText(assetsFigure("  $#############,", state.shortPower[p]), true);
   }
   // Back onto the row of the last entry.
   console.locate(console.cursorRow() - 1);
 }
 
-void drawKeyBar(Game& game, std::span<const std::string_view> labels) {
+void drawKeyBar(const Game& game, std::span<const std::string_view> labels) {
   std::string bar = " ";
   for (std::string_view label : labels) {
     bar += label;
@@ -87,7 +102,7 @@ void drawKeyBar(Game& game, std::span<const std::string_view> labels) {
   game.console.printText(bar);
 }
 
-void drawStockTable(Game& game) {
+void drawStockTable(const Game& game) {
   Console& console = game.console;
   console.locate(1, 1);
   console.setColor(12, 1);
@@ -97,7 +112,7 @@ void drawStockTable(Game& game) {
   for (int s = 1; s <= kStockCount; ++s) drawStockRow(game, s);
 }
 
-void drawStockRow(Game& game, int s) {
+void drawStockRow(const Game& game, int s) {
   Console& console = game.console;
   const GameState& state = game.state;
   // The numbers end in column 3 whether they have one digit or two.
@@ -125,7 +140,7 @@ void drawStockRow(Game& game, int s) {
 // is written over the blank that ends the rate).
 constexpr std::size_t kMarketLineRoom = 34;
 
-void drawMarketLine(Game& game) {
+void drawMarketLine(const Game& game) {
   Console& console = game.console;
   const GameState& state = game.state;
   // No colour of its own: on the main screen it follows the stock table's 1 on 3.
@@ -156,19 +171,19 @@ void drawMarketLine(Game& game) {
   console.printText("", true);
 }
 
-void drawReportFrame(Game& game) {
+void drawReportFrame(const Game& game) {
   Console& console = game.console;
   console.setColor(1, 7);
   drawFrame(console, 1, 1, 42, 41);
   console.locate(2, 2);
 }
 
-void drawHistoryFrame(Game& game) {
+void drawHistoryFrame(const Game& game) {
   game.console.setColor(12, 7);
   drawFrame(game.console, 1, 1, 42, 41);
 }
 
-void clearAboveKeyBar(Game& game) {
+void clearAboveKeyBar(const Game& game) {
   Console& console = game.console;
   const std::string blanks(static_cast<std::size_t>(console.columns()), ' ');
   for (int row = 1; row < console.rows(); ++row) {
@@ -178,7 +193,7 @@ void clearAboveKeyBar(Game& game) {
   console.locate(1, 1);
 }
 
-void blankLeftPanel(Game& game) {
+void blankLeftPanel(const Game& game) {
   Console& console = game.console;
   console.locate(1, 1);
   console.setColor(1, 3);
@@ -186,7 +201,7 @@ void blankLeftPanel(Game& game) {
   for (int row = 1; row <= 41; ++row) console.printText(blanks, true);
 }
 
-void drawAlertWindow(Game& game) {
+void drawAlertWindow(const Game& game) {
   game.console.setColor(15, 4);
   drawFrame(game.console, 1, 45, 34, 24);
 }

@@ -16,42 +16,42 @@ inline constexpr int kMessageWindowLastColumn = 79;
 // Colour 0 on 3, clear, then the message window, assets box, key bar (with the given words),
 // stock table, market line.  Like every drawing here it only reads the state: the caller values
 // the assets first.
-void drawMainScreen(Game& game, std::span<const std::string_view> keyBarLabels);
+void drawMainScreen(const Game& game, std::span<const std::string_view> keyBarLabels);
 // The frame and blank inside of the message window; how every action clears the window.
-void drawMessageWindow(Game& game);
+void drawMessageWindow(const Game& game);
 // The frame, the heading and one two-row entry per player, with the figures as they stand: the
 // caller brings them up to date first (updateNetAssets, state/).
-void drawAssetsBox(Game& game);
+void drawAssetsBox(const Game& game);
 // Row 43 in 15 on 4: a blank, then each word followed by a blank.
-void drawKeyBar(Game& game, std::span<const std::string_view> labels);
-void drawStockTable(Game& game);
+void drawKeyBar(const Game& game, std::span<const std::string_view> labels);
+void drawStockTable(const Game& game);
 // Stock s's row of the stock table, on row s + 1, in the colour in force, ending the row.  The
 // trading dialogues redraw the rows of a player's holdings in their own colours with it.
-void drawStockRow(Game& game, int stock);
+void drawStockRow(const Game& game, int stock);
 // Market level, interest rate and year of the current year.
-void drawMarketLine(Game& game);
+void drawMarketLine(const Game& game);
 // The empty frame of the dividend and split reports; leaves the cursor at row 2, column 2 in
 // colour 1 on 7.
-void drawReportFrame(Game& game);
+void drawReportFrame(const Game& game);
 // The empty frame of the price history and the company events; leaves colour 12 on 7 set.
-void drawHistoryFrame(Game& game);
+void drawHistoryFrame(const Game& game);
 // The red frame over the message window; leaves colour 15 on 4 set.
-void drawAlertWindow(Game& game);
+void drawAlertWindow(const Game& game);
 
 // Rows 1 to 42 blanked in the colours in force, the key bar on row 43 left as it is; leaves the
 // cursor at row 1, column 1.
-void clearAboveKeyBar(Game& game);
+void clearAboveKeyBar(const Game& game);
 
 // Rows 1 to 41 of the left half blanked in 1 on 3, as the year end, the closing dialogue and the
 // return from the quit question leave it; leaves the cursor at row 42 and colour 1 on 3 set.
-void blankLeftPanel(Game& game);
+void blankLeftPanel(const Game& game);
 
 // --- Help -----------------------------------------------------------------------------------
 
 // The hint that help exists, on the last row inside the message window, ending one column before
 // its right edge, in 7 on 1; it covers nothing the main screen draws, and leaves the cursor and
 // the colours as they were.
-void drawHelpHint(Game& game, std::string_view hint);
+void drawHelpHint(const Game& game, std::string_view hint);
 // The row of the hint.
 inline constexpr int kHelpHintRow = 23;
 

@@ -218,6 +218,8 @@ void newGameSetup(Game& game) {
   askSalary(game);
 
   for (int p = 1; p <= state.playerCount; ++p) ledger::openAccount(state, p, kStartingMoney);
+  // The road of every player starts at the starting money.
+  recordNetAssets(state);
 }
 
 }  // namespace bourse::setup

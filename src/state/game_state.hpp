@@ -113,6 +113,15 @@ struct GameState {
   PlayerTable<double> computerLevel;
   PlayerTable<double> fundCallMark;
 
+  // --- Each player's road: net asset values year by year ---
+  // netAssetHistory(y, p): player p's net asset value as year y opened (year 1 the starting
+  // money), recorded by the valuation (recordNetAssets) at the set-up and at the end of each
+  // year end's settlement.  Years before netAssetHistoryFirstYear were never recorded (a game
+  // saved by an older version starts its road at the year it was continued); 0 when nothing is
+  // recorded yet.
+  Matrix<double, 1, kLastYear, 1, kMaxPlayers> netAssetHistory;
+  std::int16_t netAssetHistoryFirstYear = 0;
+
   // --- Holdings (stock, player) ---
   HoldingTable<double> shares;
   HoldingTable<double> marginDebt;

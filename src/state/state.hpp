@@ -9,6 +9,8 @@
 // Every room includes it through game.hpp.
 #pragma once
 
+#include <functional>
+
 #include "state/game_state.hpp"
 
 namespace bourse {
@@ -56,6 +58,33 @@ inline bool isAutomaticPlayer(const GameState& state, int player) {
 // brought up to date wherever the assets box is about to be drawn (and where a rule reads them
 // fresh: the portfolio's summary, the winner).
 void updateNetAssets(GameState& state);
+// True unless the booking would leave one of the player's figures infinite or NaN that was finite
+// before it (cash, net assets, short power, short credit, or a holding's shares, average price,
+// margin debt or credit), as the assets box would value them after it.  The booking is tried on
+// a copy; the state itself is not changed.  Huge accounts come near the end of what a double (and
+// the valuation's single-precision sums) can hold: such a trade is refused instead.
+bool bookingKeepsFiguresFinite(const GameState& state, int player,
+                               const std::function<void(GameState&)>& booking);
+
+// One player's figures at today's prices, worked out without writing anything: netAssets and
+// shortPower exactly as updateNetAssets would store them, and the parts a summary shows (cash,
+// the long holdings' value, the short positions' value as a positive amount, the margin debt and
+// the short credit, each summed in full precision).
+struct PlayerAssets {
+  double netAssets = 0;
+  double shortPower = 0;
+  double cash = 0;
+  double longValue = 0;
+  double shortValue = 0;
+  double marginDebt = 0;
+  double shortCredit = 0;
+};
+PlayerAssets valueAssets(const GameState& state, int player);
+
+// Records every player's net asset value at today's prices (valueAssets, so netAssetValue and
+// shortPower are left as they are) as this year's step of the road (netAssetHistory), and starts
+// the road at this year when none has been recorded.
+void recordNetAssets(GameState& state);
 
 // --- The ledger (ledger.cpp) ---
 //

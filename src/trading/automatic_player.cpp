@@ -56,4 +56,10 @@ bool refusedNegativeCount(Game& game, double count) {
   return true;
 }
 
+bool refusedAsTooLarge(Game& game, int player, const std::function<void(GameState&)>& booking) {
+  if (bookingKeepsFiguresFinite(game.state, player, booking)) return false;
+  showRefusal(game, 49, "That trade is too large", "for the books to hold.");
+  return true;
+}
+
 }  // namespace bourse::trading

@@ -85,7 +85,9 @@ void sell(Game& game, int player) {
     }
 
     const double change = count;
-    ledger::sell(state, player, stock, change);
+    const auto booking = [&](GameState& books) { ledger::sell(books, player, stock, change); };
+    if (refusedAsTooLarge(game, player, booking)) continue;
+    booking(state);
     noteBooked(game);
 
     reportTrade(game,
@@ -206,7 +208,9 @@ void buyBack(Game& game, int player) {
       continue;
     }
 
-    ledger::buyBack(state, player, stock, bought);
+    const auto booking = [&](GameState& books) { ledger::buyBack(books, player, stock, bought); };
+    if (refusedAsTooLarge(game, player, booking)) continue;
+    booking(state);
     noteBooked(game);
 
     reportTrade(game, {.player = std::nullopt,

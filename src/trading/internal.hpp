@@ -31,6 +31,11 @@ void roundLotWarning(Game& game);
 // "Give 10 shares or more, or" / "-1 to -9 for all you can." (the refusal's colours and 2
 // seconds), and true; any other count false, with nothing shown.
 bool refusedNegativeCount(Game& game, double count);
+// A trade whose booking would make one of the player's figures infinite or NaN (a huge account
+// near the end of what the books can hold) gets "That trade is too large" / "for the books to
+// hold." (the refusal's colours and 2 seconds), and true; nothing is booked.  Any other trade
+// false, with nothing shown.
+bool refusedAsTooLarge(Game& game, int player, const std::function<void(GameState&)>& booking);
 // One of nine retorts in the automatic player's voice (one draw), then a wait.
 void refuseAutomaticPlayer(Game& game);
 

@@ -112,11 +112,15 @@ void purchase(Game& game, int player, int mode) {
       continue;
     }
 
-    if (mode == kMarginPurchase) {
-      ledger::buyOnMargin(state, player, stock, count);
-    } else {
-      ledger::buy(state, player, stock, count);
-    }
+    const auto booking = [&](GameState& books) {
+      if (mode == kMarginPurchase) {
+        ledger::buyOnMargin(books, player, stock, count);
+      } else {
+        ledger::buy(books, player, stock, count);
+      }
+    };
+    if (refusedAsTooLarge(game, player, booking)) continue;
+    booking(state);
     noteBooked(game);
     const double shares = state.shares(stock, player);
 
@@ -156,7 +160,7 @@ void shortSale(Game& game, int player) {
     if (stockEntry == 0) return;
     if (stockEntry < 1 || stockEntry > kStockCount) continue;
     const int stock = wholeNumber(stockEntry);
-    // Bankrupt and cheap stocks may be shorted.
+    // Cheap stocks may be shorted.
     if (refusedForOppositePosition(game, player, stock, false)) return;
 
     const double price = state.price(stock);
@@ -168,13 +172,15 @@ void shortSale(Game& game, int player) {
       return;
     }
 
-    // A count between -10 and 0 asks for as many round lots as the short power allows.  The
-    // most of a stock priced 0 cannot be worked out: the stock is asked for again.
+    // A stock priced 0 cannot be sold short at all: the sale would be worth nothing, pass the
+    // credit test for any count and leave a position that no short power ever covered.  The
+    // stock is asked for again.
+    if (price <= 0) {
+      showRefusal(game, 49, "That stock has no price", "to sell short at.");
+      continue;
+    }
+    // A count between -10 and 0 asks for as many round lots as the short power allows.
     if (count > -kRoundLot && count < 0) {
-      if (price <= 0) {
-        showRefusal(game, 49, "That stock has no price", "to sell short at.");
-        continue;
-      }
       count = floorOf((state.shortPower[player] / price + 0.1) / kRoundLot) * kRoundLot;
       // A short power below 0 allows no shares at all: refused below, like a power too small.
       if (count < 0) count = 0;
@@ -190,7 +196,9 @@ void shortSale(Game& game, int player) {
       continue;
     }
 
-    ledger::sellShort(state, player, stock, count);
+    const auto booking = [&](GameState& books) { ledger::sellShort(books, player, stock, count); };
+    if (refusedAsTooLarge(game, player, booking)) continue;
+    booking(state);
     noteBooked(game);
     const double shares = state.shares(stock, player);
 

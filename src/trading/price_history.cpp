@@ -1,8 +1,12 @@
 // F7: the recorded price of one stock for every year so far, beside the market level and the
-// interest rate, in a frame over the left panel, thirty years to a page.
+// interest rate, in a frame over the left panel, thirty years to a page; then the same years as a
+// chart over the whole screen.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "screen/chart.hpp"
 #include "screen/screen.hpp"
 #include "trading/internal.hpp"
 #include "trading/trading.hpp"
@@ -34,6 +38,38 @@ void waitAtPageEnd(Console& console, std::string_view prompt, bool endOfLine) {
   console.setColor(4, 0);
   console.locate(22, 57);
   console.printText(prompt, endOfLine);
+  console.waitKey();
+}
+
+// The year under a point of the chart: every year of a short history; of a longer one the first,
+// every fifth and the last (the chart leaves out a label that would touch the one before).
+std::string yearLabel(int year, int lastYear) {
+  if (lastYear <= 12 || year == 1 || year % 5 == 0 || year == lastYear) {
+    return std::to_string(year);
+  }
+  return "";
+}
+
+// The price as recorded each year (a split halves the years before it, as in the table) on the
+// left scale, the market level on a scale of its own on the right.  It draws nothing at random.
+void showPriceChart(Game& game, int stock) {
+  const GameState& state = game.state;
+  screen::Chart chart;
+  chart.title = state.stockName[stock];
+  std::vector<double> prices;
+  std::vector<double> levels;
+  for (int year = 1; year <= state.year; ++year) {
+    prices.push_back(state.priceHistory(stock, year));
+    levels.push_back(state.marketLevel[year]);
+    chart.pointLabels.push_back(yearLabel(year, state.year));
+  }
+  chart.series.push_back(screen::ChartSeries{"Price", prices, kChartBlock, 4});
+  chart.series.push_back(screen::ChartSeries{"Market level", levels, kChartDot, 1, true});
+  screen::drawChartPage(game.console, chart);
+  Console& console = game.console;
+  console.setColor(4, 0);
+  console.locate(40, 34);
+  console.printText("Press any Key.");
   console.waitKey();
 }
 
@@ -81,6 +117,7 @@ void showPriceHistory(Game& game) {
   }
 
   waitAtPageEnd(console, "Press any Key.", true);
+  showPriceChart(game, stock);
 }
 
 }  // namespace bourse::trading

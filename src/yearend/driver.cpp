@@ -61,6 +61,8 @@ void runYearEnd(Game& game) {
   payDividendsSalariesInterest(game);
   computer::computerClosePositions(game);
   settleAccounts(game);
+  // The year's step of each player's road, once the books are settled for the new year.
+  recordNetAssets(s);
 
   screen::drawMessageWindow(game);
   c.setColor(4, 0);

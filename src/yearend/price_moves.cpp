@@ -13,13 +13,12 @@ namespace {
 
 constexpr int kUnchangedOnHeldRow = 7;
 
-// The change runs from column 32 up to the price's word on column 37, the price to column 44,
-// the last of the left panel.
-constexpr std::size_t kChangeWidth = 5;
+// The change runs from column 32 up to column 35, leaving the blank before the price's word on
+// column 37; the price runs to column 44, the last of the left panel.
+constexpr std::size_t kChangeWidth = 4;
 constexpr std::size_t kPriceWidth = 8;
 
-// A figure through its picture; one too wide even for the room beside it (written in full after
-// a "%", it would run into the message window) is shown in the short form instead.
+// A figure through its picture; one too wide for its room takes the short form.
 void printChangeField(Console& console, std::string_view picture, Number value, std::size_t room) {
   console.printText(formatPictureInRoom(picture, value, room));
 }

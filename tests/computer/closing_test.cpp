@@ -19,20 +19,6 @@ void setUpComputer(TestGame& t, double level) {
   t.state().interestRate[2] = 7;
 }
 
-void holdLong(GameState& s, int stock, double shares, double average, float price) {
-  s.shares(stock, kComputer) = shares;
-  s.averagePrice(stock, kComputer) = average;
-  s.price(stock) = price;
-}
-
-void holdShort(GameState& s, int stock, double shares, double average, float price) {
-  s.shares(stock, kComputer) = -shares;
-  s.averagePrice(stock, kComputer) = average;
-  s.positionShortCredit(stock, kComputer) = shares * average / 2;
-  s.shortCredit[kComputer] += shares * average / 2;
-  s.price(stock) = price;
-}
-
 struct BandCase {
   double level;
   bool shortPosition;
@@ -48,9 +34,11 @@ TEST_P(PriceBands, ClosesOnlyBeyondTheStrictLimits) {
   setUpComputer(t, c.level);
   GameState& s = t.state();
   if (c.shortPosition) {
-    holdShort(s, 5, 100, 20, c.price);
+    s.price(5) = c.price;
+    holdShort(s, 5, kComputer, 100, 20);
   } else {
-    holdLong(s, 5, 100, 20, c.price);
+    s.price(5) = c.price;
+    holdLong(s, 5, kComputer, 100, 20);
   }
   computer::computerClosePositions(t.game);
   EXPECT_EQ(s.shares(5, kComputer) == 0, c.closed)
@@ -74,7 +62,8 @@ TEST(ComputerClosing, WithoutAComputerPlayerNothingHappens) {
   TestGame t;
   setUpComputer(t, 0);
   GameState& s = t.state();
-  holdLong(s, 5, 100, 20, 100);
+  s.price(5) = 100;
+  holdLong(s, 5, kComputer, 100, 20);
   s.cash[kComputer] = -500;
   computer::computerClosePositions(t.game);
   EXPECT_EQ(s.shares(5, kComputer), 100);
@@ -86,7 +75,8 @@ TEST(ComputerClosing, SellingAMarginedHoldingRepaysItsDebtAndIsAnnounced) {
   TestGame t;
   setUpComputer(t, 1);
   GameState& s = t.state();
-  holdLong(s, 7, 100, 20, 40);
+  s.price(7) = 40;
+  holdLong(s, 7, kComputer, 100, 20);
   s.marginDebt(7, kComputer) = 1000;
   s.cash[kComputer] = 300;
   computer::computerClosePositions(t.game);
@@ -105,8 +95,10 @@ TEST(ComputerClosing, BuyingBackAShortReleasesItsCreditAndIsAnnounced) {
   TestGame t;
   setUpComputer(t, 1);
   GameState& s = t.state();
-  holdShort(s, 9, 50, 40, 10);   // credit 1,000; buying back costs 500
-  holdShort(s, 11, 10, 20, 20);  // inside the band: stays
+  s.price(9) = 10;
+  holdShort(s, 9, kComputer, 50, 40);  // credit 1,000; buying back costs 500
+  s.price(11) = 20;
+  holdShort(s, 11, kComputer, 10, 20);  // inside the band: stays
   s.cash[kComputer] = 200;
   computer::computerClosePositions(t.game);
   EXPECT_EQ(s.cash[kComputer], 200 - 500 + 1000);
@@ -126,9 +118,12 @@ TEST(ComputerClosing, InDebtItSellsLongHoldingsUntilTheCashIsBackAboveZero) {
   TestGame t;
   setUpComputer(t, 1);
   GameState& s = t.state();
-  holdLong(s, 1, 10, 50, 50);  // 500 of proceeds lift the cash above 0
-  holdLong(s, 2, 10, 50, 50);
-  holdShort(s, 3, 10, 50, 50);
+  s.price(1) = 50;
+  holdLong(s, 1, kComputer, 10, 50);  // 500 of proceeds lift the cash above 0
+  s.price(2) = 50;
+  holdLong(s, 2, kComputer, 10, 50);
+  s.price(3) = 50;
+  holdShort(s, 3, kComputer, 10, 50);
   s.cash[kComputer] = -100;
   computer::computerClosePositions(t.game);
   EXPECT_EQ(s.shares(1, kComputer), 0);
@@ -141,7 +136,8 @@ TEST(ComputerClosing, CashOfExactlyZeroIsNoDebt) {
   TestGame t;
   setUpComputer(t, 1);
   GameState& s = t.state();
-  holdLong(s, 1, 10, 50, 50);
+  s.price(1) = 50;
+  holdLong(s, 1, kComputer, 10, 50);
   s.cash[kComputer] = 0;
   computer::computerClosePositions(t.game);
   EXPECT_EQ(s.shares(1, kComputer), 10);
@@ -152,9 +148,12 @@ TEST(ComputerClosing, DeepInDebtEveryLongHoldingGoesButShortsFollowTheirBands) {
   TestGame t;
   setUpComputer(t, 1);
   GameState& s = t.state();
-  holdLong(s, 1, 10, 50, 50);
-  holdLong(s, 39, 10, 50, 50);  // a fund follows the same rules
-  holdShort(s, 3, 10, 50, 50);
+  s.price(1) = 50;
+  holdLong(s, 1, kComputer, 10, 50);
+  s.price(39) = 50;
+  holdLong(s, 39, kComputer, 10, 50);  // a fund follows the same rules
+  s.price(3) = 50;
+  holdShort(s, 3, kComputer, 10, 50);
   s.cash[kComputer] = -5000;
   computer::computerClosePositions(t.game);
   EXPECT_EQ(s.shares(1, kComputer), 0);
@@ -177,7 +176,8 @@ TEST_P(DearCredit, MarginedHoldingsGoAboveTwelvePercent) {
   GameState& s = t.state();
   s.interestRate[2] = static_cast<std::int16_t>(c.rate);
   s.interestRate[1] = 20;  // last year's rate plays no part
-  holdLong(s, 4, 100, 50, 50);
+  s.price(4) = 50;
+  holdLong(s, 4, kComputer, 100, 50);
   s.marginDebt(4, kComputer) = c.marginDebt;
   computer::computerClosePositions(t.game);
   EXPECT_EQ(s.shares(4, kComputer) == 0, c.sold) << "rate " << c.rate;

@@ -1,30 +1,23 @@
-// A small market for the automatic players' tests, on the recording terminal, so that each trade
-// message can be read after the turn.
+// A small market for the automatic players' tests that keeps every screen shown, so that each
+// trade message can be read after the turn.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "console/console.hpp"
-#include "console/scripted_terminal.hpp"
-#include "game.hpp"
-#include "support/recording_terminal.hpp"
+#include "support/test_game.hpp"
 
 namespace bourse::test {
 
 // One human, "Ann", and the computer player "Boy Wonder" as player 2.  Every stock is priced
 // 50 with a dividend of 1 and ratings of 0, so that no search takes it unless a test says so.
-struct Market {
+struct Market : TestGame {
   static constexpr int kComputer = 2;
 
-  VirtualClock clock;
-  RecordingTerminal terminal{clock};
-  Console console{terminal, clock};
-  Game game{GameState{}, console};
   GameState& state = game.state;
 
-  Market() {
+  Market() : TestGame(0.0, Keep::Screens) {
     for (int s = 1; s <= kStockCount; ++s) {
       state.stockName[s] = "Stock " + std::to_string(s);
       setStock(s, 50, 1, 0, 0);
@@ -61,23 +54,15 @@ struct Market {
     setMoney(kComputer, cash);
   }
 
-  // The random source as it will be at the first draw.
-  void setRandomState(std::uint32_t randomState) { console.randomSource().setState(randomState); }
-  std::uint32_t randomState() { return console.randomSource().state(); }
-
-  // Texts of the screen shown at the n-th wait (0 first).
+  // The market's older names for TestGame's readers: the text of the screen shown at the n-th
+  // wait (0 first), and of the screen now.
   std::string shownAt(std::size_t n, int row, int column, int length) const {
-    return textOf(terminal.shots.at(n).grid, row, column, length);
+    return shownTextAt(static_cast<int>(n), row, column, length);
   }
   std::string screenNow(int row, int column, int length) const {
-    return textOf(console.grid(), row, column, length);
+    return textAt(row, column, length);
   }
-  bool screenNowHas(const std::string& text) const {
-    for (int r = 1; r <= console.rows(); ++r) {
-      if (console.rowText(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool screenNowHas(const std::string& text) const { return screenHas(text); }
 };
 
 // The stock number a draw from this random state gives, the way the computer draws a stock.

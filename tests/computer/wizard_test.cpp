@@ -112,6 +112,31 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerIsAbove1000EvenIfItDidNotFall)
   EXPECT_LE(m.state.shortPower[kX], 1000);
 }
 
+TEST(Wizard, ShortRoundsThatCannotSpendTheShortPowerStopAtTheirBound) {
+  // The same with a hundred million million shares: the single-precision steps are 8,388,608
+  // dollars wide, so the short power would stay at 1,500 for about 2,800 sales of 1,500 shares.
+  // The wizard stops after a thousand, more than any ordinary game sells in a turn.
+  Market m;
+  const double held = -1e14;
+  const double heldValue = toSingle(held);
+  m.setStock(1, 1, 0, 12, -4);
+  m.state.shares(1, kX) = held;
+  m.state.averagePrice(1, kX) = 1;
+  m.state.positionShortCredit(1, kX) = 5e13;
+  m.state.shortCredit[kX] = 5e13;
+  m.state.computerLevel[kX] = 5;
+  m.state.cash[kX] = 1500 - heldValue + 5e13;
+  m.state.shortPower[kX] = 1500;
+  m.state.netAssetValue[kX] = m.state.cash[kX] + heldValue + 5e13;
+
+  computer::playComputerTurn(m.game);
+
+  EXPECT_EQ(m.state.shortPower[kX], 1500);
+  ASSERT_EQ(m.terminal.shots.size(), 1000u);
+  EXPECT_EQ(m.state.shares(1, kX), held - 1500 * 1000.0);
+  EXPECT_EQ(m.shownAt(999, 3, 48, 24), "Boy Wonder shorted 1500 ");
+}
+
 TEST(Wizard, LargeShortPowerIsNotStakedAtOnce) {
   // Above 200,000 the budget is the short power divided by 1.75; at 200,000 it is all of it.
   struct Case {

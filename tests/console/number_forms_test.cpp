@@ -67,9 +67,9 @@ TEST(PlainNumberForm, LongValuesAreRoundedOnceToTheirPrecision) {
       {1234567.5f, " 1234568 "},
       {1234568.5f, " 1234569 "},
       {-1234568.5f, "-1234569 "},
-      {9999999.5f, " 1E+07 "},
-      {16777216.0f, " 1.677722E+07 "},
-      {12345678.0f, " 1.234568E+07 "},
+      {9999999.5f, " 1E7 "},
+      {16777216.0f, " 1.677722E7 "},
+      {12345678.0f, " 1.234568E7 "},
   };
   for (const PlainCase& c : cases) {
     EXPECT_EQ(plainNumber(c.value), c.text) << c.value.value;
@@ -195,6 +195,216 @@ TEST(Pictures, Table) {
   for (const PictureCase& c : cases) {
     EXPECT_EQ(formatPicture(c.picture, c.values), c.text) << c.picture;
   }
+}
+
+// The fields the game's windows use, by picture: its width and shape.
+struct FieldCase {
+  const char* picture;  // one field alone
+  std::size_t width;
+  FieldShape shape;
+};
+
+constexpr FieldCase kFields[] = {
+    {"##", 2, {}},
+    {"###", 3, {}},
+    {"####", 4, {}},
+    {"#####", 5, {}},
+    {"##.##", 5, {2, false, true}},
+    {"###.#", 5, {1, false, true}},
+    {"###.##", 6, {2, false, true}},
+    {"####.#", 6, {1, false, true}},
+    {"#######,", 8, {0, true, false}},
+    {"##########,", 11, {0, true, false}},
+    {"###########,", 12, {0, true, false}},
+    {"############,", 13, {0, true, false}},
+    {"#############,", 14, {0, true, false}},
+    {"##############,", 15, {0, true, false}},
+    {"###############,", 16, {0, true, false}},
+    {"################,", 17, {0, true, false}},
+    {"#################.", 18, {0, false, true}},
+    {"##################,", 19, {0, true, false}},
+    {"####,.##", 8, {2, true, true}},
+    {"#############,.", 15, {0, true, true}},
+};
+
+// The precision a text shows: half a unit of its last significant digit (a whole number's
+// trailing zeros only hold places).
+double halfUnitShown(const std::string& text) {
+  const std::size_t e = text.find('E');
+  const std::string mantissa = text.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  int power = 0;
+  if (point != std::string::npos) {
+    power = -static_cast<int>(mantissa.size() - point - 1);
+  } else if (e == std::string::npos) {
+    for (std::size_t i = mantissa.size(); i > 1 && mantissa[i - 1] == '0'; --i) ++power;
+  }
+  if (e != std::string::npos) power += std::stoi(text.substr(e + 1));
+  return 0.5 * std::pow(10.0, power);
+}
+
+// What every short form must be: as wide as its field (or the shortest power of ten when the
+// field is narrower), the full form when that fits, no "%", the sign kept, and a text that reads
+// back to the value within the digits it shows, at most the value's precision of them.
+void expectSoundShortForm(const FieldCase& field, Number value) {
+  const std::string text = shortFigure(value, field.width, field.shape);
+  const std::string where = std::string(field.picture) + " with " + std::to_string(value.value);
+  const std::vector<Number> one{value};
+  const std::string full = formatPicture(field.picture, one);
+  if (full[0] != '%') {
+    EXPECT_EQ(text, full) << where;
+    return;
+  }
+  const bool single = value.precision == Precision::Single;
+  EXPECT_EQ(text.find('%'), std::string::npos) << where;
+  if (field.width >= (single ? 5u : 6u)) {
+    EXPECT_EQ(text.size(), field.width) << where;
+  }
+  std::string figure;
+  for (const char c : text) {
+    if (c != ' ' && c != ',') figure += c;
+  }
+  ASSERT_FALSE(figure.empty()) << where;
+  if (value.value < 0) {
+    EXPECT_EQ(figure[0], '-') << where;
+  }
+  const double shown = std::strtod(figure.c_str(), nullptr);
+  const double own = single ? double{static_cast<float>(value.value)} : value.value;
+  const double slack = std::fabs(own) * (single ? 0x1p-23 : 0x1p-52);
+  EXPECT_LE(std::fabs(shown - own), halfUnitShown(figure) + slack) << where << ": " << text;
+  if (const std::size_t e = figure.find('E'); e != std::string::npos) {
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < e; ++i) digits += std::isdigit(figure[i]) ? 1 : 0;
+    EXPECT_LE(digits, single ? 7u : 16u) << where << ": " << text;
+  }
+}
+
+// Around each field's boundaries: the largest value that fits in full and one unit more, with
+// and without decimals, negative, single and double; and the extremes.
+TEST(ShortForm, EveryFieldOfTheGameAroundItsBoundaries) {
+  for (const FieldCase& field : kFields) {
+    const int decimals = field.shape.point ? field.shape.places + 1 : 0;
+    const int room = static_cast<int>(field.width) - decimals;
+    int digits = room;
+    if (field.shape.commas) digits = room - (room - 1) / 4;
+    const double unit = std::pow(10.0, -field.shape.places);
+    const double largest = std::pow(10.0, digits) - unit;
+    std::vector<double> values{largest, largest + unit, -largest / 10, -largest,
+                               largest * 10 + 0.75, -largest * 1000 - 0.25,
+                               1e300, -1e308, 0.5, -0.5, 123.45, 1500, 27479, 6646.53,
+                               167160.48, 42631582800.0, -507362275906532.0, 99999999999999984.0,
+                               1.17e19, 999999999844046336.0, -1.1026673716e15};
+    for (const double v : values) {
+      expectSoundShortForm(field, v);
+      if (std::fabs(v) < 3e38) expectSoundShortForm(field, static_cast<float>(v));
+    }
+  }
+}
+
+TEST(ShortForm, Table) {
+  struct Case {
+    Number value;
+    std::size_t width;
+    FieldShape shape;
+    const char* text;
+  };
+  const FieldShape cents{2, false, true};
+  const FieldShape tenths{1, false, true};
+  const FieldShape commas{0, true, false};
+  const Case cases[] = {
+      // What fits in full shows as a picture writes it.
+      {9999.0f, 4, {}, "9999"},
+      {99.99f, 5, cents, "99.99"},
+      {0.5f, 5, cents, " 0.50"},
+      {999999999.0, 11, commas, "999,999,999"},
+      {-1234.5, 9, {2, true, true}, "-1,234.50"},
+      {-1234.5, 8, {2, true, true}, "-1234.50"},
+      // The commas go first, then the decimals one by one.
+      {1000000000.0, 11, commas, " 1000000000"},
+      {42631582800.0, 11, commas, "42631582800"},
+      {-507362275906532.0, 19, commas, "   -507362275906532"},
+      {100.0f, 5, cents, "100.0"},
+      {123.45f, 5, cents, "123.5"},
+      {123.45f, 6, cents, "123.45"},
+      {1500.0f, 5, tenths, " 1500"},
+      {-100.5f, 5, tenths, " -101"},
+      {6646.53f, 6, tenths, "6646.5"},
+      {167160.48f, 6, tenths, "167161"},  // 167160.5 at a single's seven digits
+      {9999.96f, 6, tenths, " 10000"},
+      {-1234567.0, 9, {2, true, true}, " -1234567"},
+      // Then the power of ten, with as many digits as fit and the value holds.
+      {10000.0f, 4, {}, " 1E4"},
+      {27479.0f, 4, {}, " 3E4"},
+      {27479.0f, 5, {}, "27479"},
+      {247992.0f, 5, {}, "2.5E5"},
+      {-27479.0f, 5, {}, " -3E4"},
+      {123456.0f, 5, cents, "1.2E5"},
+      {1234567.8f, 6, tenths, "1.23E6"},
+      {123456789012.0, 11, commas, "1.234568E11"},
+      {-42631582800.0, 11, commas, "-4.26316E10"},
+      {999999999844046336.0, 15, commas, "9.9999999984E17"},
+      {1.17e19, 15, commas, "        1.17E19"},
+      {-1.1026673716e15, 14, commas, "-1.10266737E15"},
+      {-1.1026673716e15, 16, commas, "-1.1026673716E15"},
+      {123456789.0f, 19, {0, true, false}, "        123,456,800"},
+      {1.0e300, 19, commas, "              1E300"},
+      {-1.0e308, 6, {}, "-1E308"},
+      {1.0e300, 5, {}, "1E300"},
+      {-1.0e308, 5, {}, "-1E308"},  // too narrow for any form: the shortest
+      {9.999999e37f, 4, {}, "1E38"},
+      // Never more whole digits than the value's precision holds.
+      {99999999999999984.0, 17, commas, "             1E17"},
+      {9999999999999998.0, 17, commas, " 9999999999999998"},
+      {12345678.0f, 9, commas, "1.23457E7"},
+      {1234567.0f, 8, commas, " 1234567"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shortFigure(c.value, c.width, c.shape), c.text)
+        << c.value.value << " in " << c.width;
+  }
+}
+
+// A picture in a room: the text beside the field stays, the figure takes the short form, under
+// its own field when the wider room adds no digit.
+TEST(ShortForm, PicturesInTheirRoom) {
+  struct Case {
+    const char* picture;
+    Number value;
+    std::size_t room;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"##.##", 7.3f, 6, " 7.30"},
+      {"##.##", 123.45f, 6, "123.45"},
+      {"##.##", 1234.5f, 6, "1234.5"},
+      {"###.#%", 1500.0f, 6, " 1500%"},
+      {"###.#%", -123456.0f, 6, " -1E5%"},
+      {"####", 27479.0f, 5, "27479"},
+      {"####", 9999.0f, 5, "9999"},
+      {"####", 123456.0f, 5, "1.2E5"},
+      {"##########,", 42631582800.0, 13, "42631582800"},
+      {"##########,", 426315828000.0, 13, "426315828000"},
+      {"You now own ############,", 42631582800.0, 32, "You now own 42,631,582,800"},
+      {"shares worth $##############,", 999999999844046336.0, 32,
+       "shares worth $9.9999999984405E17"},
+      {"$###############,", -1.1026673716e15, 17, "$-1.1026673716E15"},
+      {"$#############,", -1.1026673716e15, 15, "$-1.10266737E15"},
+      {"You now own ############,", 99999999999999984.0, 32, "You now own 9.999999999999998E16"},
+      {"$#############,", 5000.0, 15, "$         5,000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(formatPictureInRoom(c.picture, c.value, c.room), c.text) << c.picture;
+  }
+}
+
+// Sentences take the plain form, and its short form only when the line has no room for it.
+TEST(ShortForm, PlainNumbersInTheirRoom) {
+  EXPECT_EQ(plainNumberInRoom(1196.0f, 34), " 1196 ");
+  EXPECT_EQ(plainNumberInRoom(1234567.5, 8), " 1.23E6 ");
+  EXPECT_EQ(plainNumberInRoom(-12.75, 5), "-13 ");
+  EXPECT_EQ(plainNumberInRoom(90560318258630540.0, 32), " 9.056031825863054E16 ");
+  EXPECT_EQ(plainNumberInRoom(90560318258630540.0, 12), " 9.05603E16 ");
+  EXPECT_EQ(plainNumberInRoom(-1e300, 8), "-1E300 ");
 }
 
 TEST(Rounding, RealsStoredIntoIntegersGoHalfToEven) {

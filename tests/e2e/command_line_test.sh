@@ -12,9 +12,9 @@ export XDG_STATE_HOME="$work/state"
 "$game" --help </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--help: status $?"
 [ -s "$work/err" ] && fail "--help wrote on standard error: $(cat "$work/err")"
-grep -q '^usage: bourse \[--new | --help | --version\]' "$work/out" || fail "--help: no usage line"
+grep -q '^usage: bourse \[--new | --list | --help | --version\]' "$work/out" || fail "--help: no usage line"
 grep -q 'F8 quit' "$work/out" || fail "--help does not name the keys"
-grep -qF "$work/state/bourse/game.json" "$work/out" || fail "--help does not say where games are saved"
+grep -qF "$work/state/bourse/games/" "$work/out" || fail "--help does not say where games are saved"
 
 "$game" --version </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--version: status $?"
@@ -46,4 +46,16 @@ if [ -w /dev/full ]; then
   done
 fi
 [ -e "$work/state" ] && fail "the command line made the save folder"
+
+# --list: the waiting games, one line each, on standard output.
+"$game" --list </dev/null >"$work/out" 2>"$work/err"
+[ $? = 0 ] || fail "--list: status $?"
+[ "$(cat "$work/out")" = "No saved games in $work/state/bourse/games." ] ||
+  fail "--list with no games printed: $(cat "$work/out")"
+[ -e "$work/state" ] && fail "--list made the save folder"
+mkdir -p "$work/state/bourse"
+cp "$(dirname "$0")/../play/data/earlier_layout/game.json" "$work/state/bourse/game.json"
+"$game" --list </dev/null >"$work/out" 2>"$work/err"
+grep -q "^$work/state/bourse/games/.*-cyd.json  Cyd, year 2 of 5, last played " "$work/out" ||
+  fail "--list does not show the game taken over: $(cat "$work/out")"
 echo "command line: ok"

@@ -12,8 +12,9 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 work=$(mktemp -d)
-socket="bourse-console-$$"
-tm() { LC_ALL=C.UTF-8 tmux -L "$socket" "$@"; }
+# A private tmux server whose socket goes away with the scratch folder.
+socket="$work/tmux.socket"
+tm() { LC_ALL=C.UTF-8 tmux -S "$socket" "$@"; }
 cleanup() {
   tm kill-server >/dev/null 2>&1
   rm -rf "$work"

@@ -45,7 +45,8 @@ tm send-keys -t "$pane" y
 wait_prompt 50 || fail "the shell did not come back"
 [ "$(flag alternate_on)" = 0 ] || fail "the terminal was left on the alternate screen"
 screen_has "$opening" || fail "the opening line is gone from the shell's screen"
-saved="bourse: the game is saved; start bourse again to continue it."
-[ "$(screen_text | sed '/^$/d' | tail -n 2 | head -n 1)" = "$saved" ] ||
-  fail "the last line before the prompt does not say the game is saved"
+# The line (long enough to wrap with the folder's name) stands just before the prompt.
+said=$(screen_text | sed '/^$/d' | sed '$d' | tr -d '\n')
+[[ "$said" == *"The game is saved in $work/"*"; bourse continues it." ]] ||
+  fail "the lines before the prompt do not say the game is saved: $said"
 echo "help end-to-end: ok"

@@ -4,11 +4,9 @@
 # followed by a digit (at once, a moment later, or nearly a second later) as F1 to F8, and a lone
 # Escape as itself.  Then the game: every key F1 to F8 pressed on the main screen in both forms
 # opens its dialogue, which is left with its "no" answer, and the main screen comes back as it
-# was.  An action still waiting to be built (its placeholder does nothing) must at least leave the
-# main screen whole.
+# was.
 source "$(dirname "$0")/lib.sh"
 e2e_start keys "$@"
-root=$(cd "$(dirname "$0")/../.." && pwd)
 
 start_shell
 
@@ -50,9 +48,6 @@ for term in tmux-256color xterm-256color xterm screen linux; do
   wait_prompt || fail "TERM=$term: console-check did not end on q"
 done
 
-# An action still to be built is an empty function in a placeholder file.
-placeholder() { grep -qsF "void $1(Game&) {}" "$root"/src/*/*pending_stubs.cpp; }
-
 run_game 1
 play_setup Ann Bob n
 main=$(screen_text)
@@ -82,16 +77,11 @@ cases=(
 )
 for form in terminal escape; do
   for entry in "${cases[@]}"; do
-    IFS='|' read -r n action prompt leave <<<"$entry"
+    IFS='|' read -r n _ prompt leave <<<"$entry"
     press "$n" "$form"
-    if placeholder "$action"; then
-      sleep 0.5
-      echo "F$n ($form): $action is still a placeholder; only the screen is checked"
-    else
-      wait_for "$prompt" || fail "F$n ($form) did not open its dialogue ('$prompt')"
-      [ "$n" = 8 ] && [ "$(flag cursor_flag)" = 1 ] && fail "a cursor shows at the quit question"
-      if [ "$n" = 8 ]; then tm send-keys -t t "$leave"; else type_line "$leave"; fi
-    fi
+    wait_for "$prompt" || fail "F$n ($form) did not open its dialogue ('$prompt')"
+    [ "$n" = 8 ] && [ "$(flag cursor_flag)" = 1 ] && fail "a cursor shows at the quit question"
+    if [ "$n" = 8 ]; then tm send-keys -t t "$leave"; else type_line "$leave"; fi
     poll 50 screen_is_main || fail "F$n ($form): the main screen did not come back as it was"
     kill -0 "$pid" 2>/dev/null || fail "F$n ($form): the game is gone"
   done
@@ -102,21 +92,15 @@ done
 for form in terminal escape; do
   year=$(sed -n 's/.*This is year \([0-9]*\) \..*/\1/p' <<<"$main")
   press 5 "$form"
-  if placeholder runYearEnd; then
-    sleep 2.5
-    poll 30 screen_is_main || fail "F5 ($form): the main screen did not come back"
-    echo "F5 ($form): the year end is still a placeholder; only the screen is checked"
-  else
-    next="This is year $((year + 1)) ."
-    # Enter cuts each of the report's pauses short, so keep it coming quickly.
-    for _ in $(seq 1200); do
-      screen_has "$next" && [ "$(row 43)" = "$key_bar" ] && break
-      tm send-keys -t t Enter
-      sleep 0.05
-    done
-    screen_has "$next" || fail "F5 ($form): the year did not move on to $((year + 1))"
-    main=$(screen_text)
-  fi
+  next="This is year $((year + 1)) ."
+  # Enter cuts each of the report's pauses short, so keep it coming quickly.
+  for _ in $(seq 1200); do
+    screen_has "$next" && [ "$(row 43)" = "$key_bar" ] && break
+    tm send-keys -t t Enter
+    sleep 0.05
+  done
+  screen_has "$next" || fail "F5 ($form): the year did not move on to $((year + 1))"
+  main=$(screen_text)
   kill -0 "$pid" 2>/dev/null || fail "F5 ($form): the game is gone"
 done
 

@@ -4,7 +4,8 @@
 #
 # gives the test a private tmux server (its own socket, so tests run side by side), a scratch
 # folder $work, and helpers that poll the screen with a time limit instead of sleeping blindly.
-# The server and the folder go away when the test ends, however it ends.
+# The socket lives in $work, not in the shared tmux folder: the server, its socket and the folder
+# go away when the test ends, however it ends.
 
 e2e_start() {
   set -u
@@ -21,7 +22,7 @@ e2e_start() {
     exit 1
   }
   work=$(mktemp -d)
-  socket="bourse-$e2e_name-$$"
+  socket="$work/tmux.socket"
   trap e2e_cleanup EXIT
 }
 
@@ -45,7 +46,7 @@ plain_start() {
   trap 'rm -rf "$work"' EXIT
 }
 
-tm() { LC_ALL=C.UTF-8 tmux -L "$socket" "$@"; }
+tm() { LC_ALL=C.UTF-8 tmux -S "$socket" "$@"; }
 
 # The pane the helpers look at; a test with several windows sets it.
 pane=t

@@ -40,7 +40,7 @@ next_year 2
 next_year 3
 sleep 0.3
 at_year_3=$(screen_text)
-[ -f "$work/cut/bourse/game.json" ] || fail "no save in $work/cut/bourse"
+ls "$work"/cut/bourse/games/*-ann-bob.json >/dev/null 2>&1 || fail "no save in $work/cut/bourse/games"
 tm kill-pane -t cut
 poll 20 process_gone "$pid" || fail "the game outlived its pane"
 
@@ -81,5 +81,5 @@ tm send-keys -t "$pane" F8
 wait_for "Do you really want to quit?" || fail "F8 did not ask"
 tm send-keys -t "$pane" y
 poll 30 process_gone "$pid" || fail "the game did not end on F8 and y"
-grep -q '"year":4' "$work/cut/bourse/game.json" || fail "the save of year 4 is gone after F8"
+grep -q '"year":4' "$work"/cut/bourse/games/*-ann-bob.json || fail "the save of year 4 is gone after F8"
 echo "save: ok"

@@ -25,20 +25,23 @@ for wait in 1 2 4 6; do
     fail "stopped at wait $wait: the run failed: $(cat "$work/err")"
   cmp -s "$work/straight" "$work/resumed" ||
     fail "stopped at wait $wait, the game went on otherwise than without the stop"
-  grep -q '"format":"bourse saved game"' "$work/saves/game.json" || fail "no save in the folder"
+  saves=("$work"/saves/games/*.json)
+  [ "${#saves[@]}" = 1 ] || fail "stopped at wait $wait: ${#saves[@]} games in the folder"
+  grep -q '"format":"bourse saved game"' "${saves[0]}" || fail "no save in the folder"
 done
 
 # A folder with a game waiting: "n" and --new both start afresh (another game, from another
-# clock) and keep the waiting one as the backup.
-cp "$work/saves/game.json" "$work/waiting.json"
+# clock) and leave the waiting one as it was, beside the new one.
+cp "${saves[0]}" "$work/waiting.json"
 for answer in n --new; do
-  rm -rf "$work/saves" && mkdir "$work/saves" && cp "$work/waiting.json" "$work/saves/game.json"
+  rm -rf "$work/saves" && mkdir -p "$work/saves/games" &&
+    cp "$work/waiting.json" "$work/saves/games/waiting.json"
   if [ "$answer" = n ]; then
     { printf n; cat "$work/keys"; } | "$sim" --clock 100 --save-folder "$work/saves" >/dev/null
   else
     "$sim" --clock 100 --keys "$work/keys" --save-folder "$work/saves" --new >/dev/null
   fi
-  cmp -s "$work/waiting.json" "$work/saves/game.json.backup" || fail "$answer: no backup"
-  cmp -s "$work/waiting.json" "$work/saves/game.json" && fail "$answer: the new game was not saved"
+  cmp -s "$work/waiting.json" "$work/saves/games/waiting.json" || fail "$answer: the waiting game changed"
+  [ "$(ls "$work"/saves/games/*.json | wc -l)" = 2 ] || fail "$answer: the new game was not saved"
 done
 echo "sim saves: ok"

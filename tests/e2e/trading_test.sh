@@ -8,13 +8,16 @@ game="$build/bourse-seeded"
 command -v tmux >/dev/null || exit 77
 [ -x "$game" ] || exit 77
 
-session="bourse-trading-$$"
+session="bourse-trading"
 # The game is saved in a folder of the test's own, never in the player's; and it runs on a
 # private tmux server, as every end-to-end test does, so that nothing touches the user's own.
-state=$(mktemp -d)
-tmux() { command tmux -L "$session" "$@"; }
+# The server's socket is in that folder too, and goes away with it.
+work=$(mktemp -d)
+state="$work/state"
+mkdir "$state"
+tmux() { command tmux -S "$work/tmux.socket" "$@"; }
 tmux new-session -d -s "$session" -x 80 -y 43 "env XDG_STATE_HOME=$state $game 4242"
-trap 'tmux kill-server 2>/dev/null; rm -rf "$state"' EXIT
+trap 'tmux kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 screen() { tmux capture-pane -p -t "$session"; }
 row() { screen | sed -n "${1}p"; }

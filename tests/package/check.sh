@@ -189,7 +189,7 @@ if [ -f "$deb" ]; then
   for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" NOTES; do
     grep -q "^$heading\$" <<<"$rendered" || missing+=" '$heading'"
   done
-  for text in "--help" "--version" "--new" "XDG_STATE_HOME" "game.json" "bourse $version"; do
+  for text in "--help" "--version" "--new" "--list" "XDG_STATE_HOME" "games/" "bourse $version"; do
     grep -q -F -e "$text" <<<"$rendered" || missing+=" '$text'"
   done
   if [ "$status" -eq 0 ] && [ ! -s "$work/man.err" ] && [ -z "$missing" ]; then

@@ -29,6 +29,7 @@ using Action = CommandLine::Action;
 INSTANTIATE_TEST_SUITE_P(CommandLine, ReadCommandLine,
                          ::testing::Values(Arguments{{}, Action::Play, false},
                                            Arguments{{"--new"}, Action::Play, true},
+                                           Arguments{{"--list"}, Action::List, false},
                                            Arguments{{"--help"}, Action::Help, false},
                                            Arguments{{"--version"}, Action::Version, false},
                                            Arguments{{"-h"}, Action::Wrong, false},
@@ -62,9 +63,10 @@ TEST(CommandLine, AWrongArgumentIsNamed) {
 TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
   const std::string usage = play::usageText("/home/ann/.local/state/bourse");
   for (const char* part :
-       {"--new", "--help", "--version", "F1", "F5 next year", "F8 quit", "F9 or ? the help pages",
-        "PgDn", "$XDG_STATE_HOME/bourse/game.json", "~/.local/state/bourse/game.json",
-        "/home/ann/.local/state/bourse/game.json"}) {
+       {"--new", "--list", "--help", "--version", "F1", "F5 next year", "F8 quit",
+        "F9 or ? the help pages", "PgDn",
+        "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
+        "/home/ann/.local/state/bourse/games/"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,13 +126,10 @@ INSTANTIATE_TEST_SUITE_P(MainLoop, ActionKeyPress, ::testing::Range(1, 8));
 // The game's own F5: with nobody automatic to trade, two seconds pass on the main screen before
 // the year end draws the new year and shows its news.
 TEST(MainLoop, F5WaitsTwoSecondsBeforeTheYearEnd) {
-  TestGame plain;
-  plain.setUpSimpleGame();
-  VirtualClock clock;
-  test::RecordingTerminal terminal{clock};
-  Console console{terminal, clock};
-  Game game{plain.state(), console};
-  terminal.watch(console);
+  TestGame t(test::Keep::ScreensAndWaits);
+  t.setUpSimpleGame();
+  Game& game = t.game;
+  test::RecordingTerminal& terminal = t.terminal;
   play::armActionKeys(game);
   terminal.typeKey(keys::kF5);
   EXPECT_THROW(play::mainLoop(game), ScriptExhausted);  // at the year end's "Press any Key."
@@ -149,6 +147,35 @@ TEST(MainLoop, F5WaitsTwoSecondsBeforeTheYearEnd) {
   EXPECT_EQ(pause->atMicros, 0);
   EXPECT_EQ(pause->timeoutMicros, 2'000'000);
   EXPECT_TRUE(pause->has("F1-Port"));
+}
+
+// A level-6 computer holding a hundred million million shares, with short power to spare that
+// its single-precision sums cannot see spent: its short sales stop at their bound, and the
+// year end takes minutes of the clock, not a day.
+TEST(MainLoop, F5WithAHugeComputerAccountEndsWithinMinutes) {
+  TestGame t;
+  t.setUpSimpleGame();
+  GameState& s = t.state();
+  constexpr int kComputer = 2;
+  s.playerName[kComputer] = "Boy Wonder";
+  s.computerLevel[kComputer] = 6;
+  for (int stock = 2; stock <= 10; ++stock) s.outlook(stock) = -2;
+  s.shares(1, kComputer) = 1e14;
+  s.averagePrice(1, kComputer) = 50;
+  s.cash[kComputer] = 1500.25;
+  updateNetAssets(s);
+  play::armActionKeys(t.game);
+  t.terminal.setAnswerSource([] { return std::optional<std::string>(" "); });
+  t.type("<F5>");
+  int mainScreens = 0;
+  EXPECT_THROW(play::mainLoop(t.game,
+                              [&](Game&) {
+                                if (++mainScreens == 2) throw ScriptExhausted("the new year");
+                              }),
+               ScriptExhausted);
+
+  ASSERT_EQ(s.year, 2);
+  EXPECT_LT(t.clock.monotonicMicros(), 60ll * 60 * 1'000'000);  // an hour at the very most
 }
 
 // Keys typed ahead, as a player types them one after the other: those behind an action key are

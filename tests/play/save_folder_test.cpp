@@ -1,16 +1,24 @@
-// The save folder: the atomic write under faults and crashes at every step, the backup, files
-// kept aside, the lock; and the real file system's modes, links, folders and sizes.
+// The save folder: the atomic write under faults and crashes at every step, the backup, the
+// games' names, files kept aside, the locks, the layout of earlier versions taken over; and the
+// real file system's modes, links, folders, sizes and locks.
 #include "play/save/save_folder.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "play/save_fixture.hpp"
@@ -25,8 +33,12 @@ using play::save::SaveFolder;
 using test::FakeFiles;
 
 constexpr const char* kFolder = "/state/bourse";
-const std::string kGame = std::string(kFolder) + "/game.json";
-const std::string kBackup = std::string(kFolder) + "/game.json.backup";
+const std::string kGames = std::string(kFolder) + "/games";
+// The game waiting in the folder, under a name of its own.
+constexpr const char* kName = "2026-12-30-2000-ann-bob";
+const std::string kGame = kGames + "/" + kName + ".json";
+const std::string kBackup = kGame + ".backup";
+const std::string kLock = kGames + "/" + kName + ".lock";
 
 const play::save::SavedGame& oldGame() {
   static const play::save::SavedGame game = test::playedGame(1);
@@ -53,7 +65,7 @@ std::optional<std::string> onDisk(const std::map<std::string, std::string>& disk
   return found->second;
 }
 
-// A folder holding the old game, opened by this program.
+// A folder opened by this program; with the old game waiting, that game is taken and played on.
 struct Folder {
   FakeFiles::LockTable locks;
   FakeFiles files{locks};
@@ -61,80 +73,136 @@ struct Folder {
   explicit Folder(bool withOldGame = true) {
     if (withOldGame) files.put(kGame, test::saveOf(oldGame()));
     EXPECT_EQ(folder.open(), SaveFolder::Access::Own);
+    if (withOldGame) {
+      EXPECT_EQ(folder.take(kName), 0);
+      folder.play(kName);
+    }
   }
   std::optional<std::string> saveNew() {
     return folder.save(newGame().state, newGame().randomState);
   }
+  // The path of the game's file now (a new game is named at its first save).
+  std::string gameFile() const { return folder.fileOf(folder.gameName()); }
 };
 
 // The operations one save of the new game takes, counted on a clean run.
-int operationsOfASave(bool withBackup) {
-  Folder f;
-  if (withBackup) f.folder.keepBackupAtFirstSave();
+int operationsOfASave(bool continued) {
+  Folder f(continued);
   const int before = f.files.operations;
   EXPECT_EQ(f.saveNew(), std::nullopt);
-  EXPECT_EQ(whichGame(f.files.contents(kGame)), "new");
+  EXPECT_EQ(whichGame(f.files.contents(f.gameFile())), "new");
   return f.files.operations - before;
 }
 
+// Continued: the old game's save is replaced.  Not: a new game's first save.
 class AtomicWrite : public ::testing::TestWithParam<bool> {};
 
 TEST_P(AtomicWrite, AFailureAtAnyStepLeavesTheOldSaveOrTheNewOne) {
-  const bool withBackup = GetParam();
-  const int steps = operationsOfASave(withBackup);
-  ASSERT_GE(steps, 6);  // at least create, write, sync, close, rename, sync the folder
+  const bool continued = GetParam();
+  const int steps = operationsOfASave(continued);
+  ASSERT_GE(steps, 5);  // at least create, write, sync, close, rename, sync the folder
+  const std::string before = continued ? "old" : "no file";
   for (int step = 1; step <= steps; ++step) {
-    Folder f;
-    if (withBackup) f.folder.keepBackupAtFirstSave();
+    Folder f(continued);
+    f.files.log.clear();
     f.files.failAt = f.files.operations + step;
     const std::optional<std::string> problem = f.saveNew();
-    const std::string found = whichGame(f.files.contents(kGame));
-    EXPECT_TRUE(found == "old" || found == "new") << "step " << step << ": " << found;
+    std::vector<std::string> counted;
+    for (const std::string& entry : f.files.log) {
+      if (entry.find("signals") == std::string::npos) counted.push_back(entry);
+    }
+    ASSERT_GE(counted.size(), static_cast<std::size_t>(step));
+    const std::string failed = counted[static_cast<std::size_t>(step) - 1];
+    const std::string found = whichGame(f.files.contents(f.gameFile()));
+    EXPECT_TRUE(found == before || found == "new") << "step " << step << ": " << found;
     // A save that says it failed left the old game in place, unless only the last step, the
     // folder's sync, failed.
     if (!problem) {
       EXPECT_EQ(found, "new") << "step " << step;
     }
     if (problem && step < steps) {
-      EXPECT_EQ(found, "old") << "step " << step << ": " << *problem;
+      EXPECT_EQ(found, before) << "step " << step << ": " << *problem;
+    }
+    // Nothing is left behind but the game and its backup.
+    for (const std::string& name : f.files.names()) {
+      EXPECT_TRUE(name == f.gameFile() || name == f.gameFile() + ".backup")
+          << "step " << step << ": " << name;
     }
     // The next save, with the fault gone, writes the new game.
     f.files.failAt = 0;
     EXPECT_EQ(f.saveNew(), std::nullopt);
-    EXPECT_EQ(whichGame(f.files.contents(kGame)), "new") << "step " << step;
-    if (withBackup) {
-      EXPECT_EQ(whichGame(f.files.contents(kBackup)), "old") << "step " << step;
+    EXPECT_EQ(whichGame(f.files.contents(f.gameFile())), "new") << "step " << step;
+    // The backup is the save before, unless the step that failed was the one that makes it (as
+    // on a file system without second names) or the folder's sync after the new save.
+    if (continued) {
+      const std::string backup = whichGame(f.files.contents(kBackup));
+      if (failed.rfind("link", 0) == 0 || failed.find(".backup.new ") != std::string::npos) {
+        EXPECT_EQ(backup, "no file") << "step " << step << ": " << failed;
+      } else if (failed.rfind("sync folder", 0) == 0) {
+        EXPECT_EQ(backup, "new") << "step " << step << ": " << failed;
+      } else {
+        EXPECT_EQ(backup, "old") << "step " << step << ": " << failed;
+      }
     }
   }
 }
 
 TEST_P(AtomicWrite, ACrashAtAnyStepLeavesTheOldSaveOrTheNewOneOnTheDisk) {
-  const bool withBackup = GetParam();
-  const int steps = operationsOfASave(withBackup);
+  const bool continued = GetParam();
+  const int steps = operationsOfASave(continued);
+  const std::string before = continued ? "old" : "no file";
   for (int step = 1; step <= steps + 1; ++step) {
-    Folder f;
-    if (withBackup) f.folder.keepBackupAtFirstSave();
+    Folder f(continued);
+    f.files.log.clear();
     f.files.crashAt = f.files.operations + step;
     try {
       f.saveNew();
     } catch (const test::Crash&) {
     }
     const auto disk = f.files.afterCrash();
-    const std::string found = whichGame(onDisk(disk, kGame));
-    EXPECT_TRUE(found == "old" || found == "new") << "crash at step " << step << ": " << found;
+    const std::string found = whichGame(onDisk(disk, f.gameFile()));
+    EXPECT_TRUE(found == before || found == "new") << "crash at step " << step << ": " << found;
     // After the whole save (no crash inside it) the new game is on the disk.
     if (step == steps + 1) {
       EXPECT_EQ(found, "new");
     }
     // A backup on the disk is the old game, whole.
-    if (const auto backup = onDisk(disk, kBackup)) {
+    if (const auto backup = onDisk(disk, f.gameFile() + ".backup")) {
       EXPECT_EQ(whichGame(backup), "old") << "crash at step " << step;
     }
+    // The signals are held before the first write and let go however the save ends.
+    ASSERT_FALSE(f.files.log.empty());
+    EXPECT_EQ(f.files.log.front(), "hold signals") << "crash at step " << step;
+    EXPECT_EQ(f.files.log.back(), "release signals") << "crash at step " << step;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveFolder, AtomicWrite, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WithBackup" : "Plain"; });
+                         [](const auto& info) { return info.param ? "Continued" : "NewGame"; });
+
+TEST(SaveFolder, TheSignalsWaitFromTheFirstWriteUntilTheRenameIsDone) {
+  Folder f;
+  f.files.log.clear();
+  EXPECT_EQ(f.saveNew(), std::nullopt);
+  const std::vector<std::string>& log = f.files.log;
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "hold signals");
+  const auto rename = std::find(log.begin(), log.end(), "rename " + kGame + ".new " + kGame);
+  const auto release = std::find(log.begin(), log.end(), "release signals");
+  ASSERT_NE(rename, log.end());
+  ASSERT_NE(release, log.end());
+  EXPECT_LT(rename, release);
+  // Nothing is removed that is not there.
+  for (const std::string& entry : log) EXPECT_NE(entry.rfind("remove", 0), 0u) << entry;
+}
+
+TEST(SaveFolder, ALeftoverTemporaryFileIsReplaced) {
+  Folder f;
+  f.files.put(kGame + ".new", "half a save");
+  EXPECT_EQ(f.saveNew(), std::nullopt);
+  EXPECT_EQ(whichGame(f.files.contents(kGame)), "new");
+  EXPECT_FALSE(f.files.contents(kGame + ".new"));
+}
 
 TEST(SaveFolder, AnUnchangedGameIsNotWrittenAgain) {
   Folder f;
@@ -153,53 +221,112 @@ TEST(SaveFolder, ASaveThatCannotBeWrittenSaysWhyAndLeavesNoTemporaryFile) {
   EXPECT_EQ(whichGame(f.files.contents(kGame)), "old");
   // A failure in the middle of the write leaves nothing behind either.
   f.files.createFails = 0;
-  f.files.failAt = f.files.operations + 3;  // remove the old temporary, create, then the write
+  f.files.failAt = f.files.operations + 2;  // create, then the write
   EXPECT_TRUE(f.saveNew());
   EXPECT_EQ(f.files.names(), (std::set<std::string>{kGame}));
 }
 
-TEST(SaveFolder, TheBackupIsTakenOnlyByTheFirstSaveOfTheNewGame) {
+TEST(SaveFolder, EachSaveKeepsTheSaveBeforeAsTheBackup) {
   Folder f;
-  f.folder.keepBackupAtFirstSave();
   EXPECT_FALSE(f.files.contents(kBackup));
   EXPECT_EQ(f.saveNew(), std::nullopt);
   EXPECT_EQ(whichGame(f.files.contents(kBackup)), "old");
-  // Later saves of the new game leave the backup as it is.
-  EXPECT_EQ(f.folder.save(oldGame().state, 12345), std::nullopt);
-  EXPECT_EQ(whichGame(f.files.contents(kBackup)), "old");
+  EXPECT_EQ(f.folder.save(oldGame().state, oldGame().randomState), std::nullopt);
+  EXPECT_EQ(whichGame(f.files.contents(kGame)), "old");
+  EXPECT_EQ(whichGame(f.files.contents(kBackup)), "new");
 }
 
-TEST(SaveFolder, WithoutAWaitingGameThereIsNoBackup) {
+TEST(SaveFolder, ANewGameIsNamedByItsDateAndItsPeopleAndNeverTakesAnothersName) {
+  setenv("TZ", "UTC", 1);
+  tzset();
   Folder f(/*withOldGame=*/false);
-  f.folder.keepBackupAtFirstSave();
+  f.files.clock = 1'798'761'600 - 26 * 60;  // 2026-12-31 23:34 UTC
   EXPECT_EQ(f.saveNew(), std::nullopt);
-  EXPECT_FALSE(f.files.contents(kBackup));
+  EXPECT_EQ(f.folder.gameName(), "2026-12-31-2334-ann-bob");
+  EXPECT_EQ(f.files.contents(kGames + "/2026-12-31-2334-ann-bob.json"), test::saveOf(newGame()));
+  EXPECT_EQ(f.files.held().count(kGames + "/2026-12-31-2334-ann-bob.lock"), 1u);
+  // The same people begin another game in the same minute.
+  f.folder.beginNewGame();
+  f.files.clock = 1'798'761'600 - 26 * 60;
+  EXPECT_EQ(f.folder.save(oldGame().state, oldGame().randomState), std::nullopt);
+  EXPECT_EQ(f.folder.gameName(), "2026-12-31-2334-ann-bob-2");
+  EXPECT_EQ(whichGame(f.files.contents(kGames + "/2026-12-31-2334-ann-bob.json")), "new");
+  EXPECT_EQ(f.files.held().count(kGames + "/2026-12-31-2334-ann-bob.lock"), 0u);
 }
 
-TEST(SaveFolder, TheEndOfTheGameRemovesTheSaveAndKeepsTheBackup) {
+TEST(SaveFolder, ANameKeepsOnlyLettersAndDigitsOfThePeopleAndLeavesTheComputerOut) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  GameState state = newGame().state;
+  ASSERT_NE(state.computerLevel[3], 0);
+  state.playerName[1] = "Ann-Marie";
+  state.playerName[2] = "../\x1b[2J";
+  EXPECT_EQ(play::save::gameNameFor(state, 0), "1970-01-01-0000-annmarie-2j");
+  state.playerName[1] = "!!!";
+  state.playerName[2] = "";
+  EXPECT_EQ(play::save::gameNameFor(state, 0), "1970-01-01-0000");
+}
+
+TEST(SaveFolder, TheEndOfTheGameRemovesItsSaveItsBackupAndItsLock) {
   Folder f;
-  f.folder.keepBackupAtFirstSave();
+  f.files.put(kGames + "/another.json", test::saveOf(oldGame()));
   EXPECT_EQ(f.saveNew(), std::nullopt);
   f.folder.remove();
-  EXPECT_FALSE(f.files.contents(kGame));
-  EXPECT_EQ(whichGame(f.files.contents(kBackup)), "old");
-  EXPECT_EQ(f.folder.load().kind, SaveFolder::Waiting::Kind::None);
+  EXPECT_EQ(f.files.names(), (std::set<std::string>{kGames + "/another.json"}));
+  EXPECT_EQ(f.files.held().count(kLock), 0u);
+  const auto games = f.folder.waitingGames();
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].name, "another");
 }
 
-TEST(SaveFolder, ASecondGameFindsTheFolderBusy) {
+TEST(SaveFolder, TheGamesAreListedTheLastPlayedFirst) {
+  FakeFiles::LockTable locks;
+  FakeFiles files(locks);
+  files.put(kGames + "/b.json", test::saveOf(oldGame()));
+  files.touch(kGames + "/b.json", 300);
+  files.put(kGames + "/a.json", test::saveOf(newGame()));
+  files.touch(kGames + "/a.json", 100);
+  files.put(kGames + "/c.json", "garbage");
+  files.touch(kGames + "/c.json", 200);
+  files.put(kGames + "/a.json.backup", test::saveOf(oldGame()));
+  files.put(kGames + "/b.json.unreadable.1", "kept");
+  SaveFolder folder(files, kFolder);
+  ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+  const auto games = folder.waitingGames();
+  ASSERT_EQ(games.size(), 3u);
+  EXPECT_EQ(games[0].name, "b");
+  EXPECT_EQ(games[1].name, "c");
+  EXPECT_EQ(games[2].name, "a");
+  EXPECT_EQ(games[0].path, kGames + "/b.json");
+  ASSERT_TRUE(games[0].game);
+  EXPECT_EQ(games[0].game->state.year, oldGame().state.year);
+  EXPECT_FALSE(games[1].game);
+  EXPECT_TRUE(games[1].damaged);
+  EXPECT_EQ(games[2].lastPlayed, 100);
+}
+
+TEST(SaveFolder, TwoProgramsPlayTwoGamesAtOnceButNeverTheSameOne) {
   FakeFiles::LockTable locks;
   FakeFiles first(locks);
+  first.put(kGame, test::saveOf(oldGame()));
   SaveFolder one(first, kFolder);
-  EXPECT_EQ(one.open(), SaveFolder::Access::Own);
-  {
-    FakeFiles second(locks);
-    SaveFolder two(second, kFolder);
-    EXPECT_EQ(two.open(), SaveFolder::Access::Busy);
-  }
-  // As long as the first game runs, every other finds the folder busy.
-  FakeFiles third(locks);
-  SaveFolder three(third, kFolder);
-  EXPECT_EQ(three.open(), SaveFolder::Access::Busy);
+  ASSERT_EQ(one.open(), SaveFolder::Access::Own);
+  ASSERT_EQ(one.take(kName), 0);
+  one.play(kName);
+  FakeFiles second(locks);
+  second.put(kGame, test::saveOf(oldGame()));
+  SaveFolder two(second, kFolder);
+  ASSERT_EQ(two.open(), SaveFolder::Access::Own);
+  const auto games = two.waitingGames();
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_TRUE(games[0].busy);
+  EXPECT_EQ(two.take(kName), EWOULDBLOCK);
+  EXPECT_FALSE(two.deleteGame(kName));
+  EXPECT_TRUE(second.exists(kGame));
+  // A new game beside it is saved under its own name.
+  EXPECT_EQ(two.save(newGame().state, newGame().randomState), std::nullopt);
+  EXPECT_NE(two.gameName(), kName);
+  EXPECT_EQ(one.save(newGame().state, newGame().randomState), std::nullopt);
 }
 
 TEST(SaveFolder, AFolderThatCannotBeMadeIsUnusableAndSaysWhy) {
@@ -208,7 +335,18 @@ TEST(SaveFolder, AFolderThatCannotBeMadeIsUnusableAndSaysWhy) {
   files.makeFoldersFails = EACCES;
   SaveFolder folder(files, kFolder);
   EXPECT_EQ(folder.open(), SaveFolder::Access::Unusable);
-  EXPECT_EQ(folder.problem(), "Permission denied");
+  EXPECT_EQ(folder.problem(), kGames + ": Permission denied");
+}
+
+TEST(SaveFolder, AFolderThatCannotBeWrittenIsReadOnlyAndSaysWhy) {
+  FakeFiles::LockTable locks;
+  FakeFiles files(locks);
+  files.canWriteFails = EACCES;
+  files.put(kGame, test::saveOf(oldGame()));
+  SaveFolder folder(files, kFolder);
+  EXPECT_EQ(folder.open(), SaveFolder::Access::ReadOnly);
+  EXPECT_EQ(folder.problem(), kGames + ": Permission denied");
+  EXPECT_EQ(folder.waitingGames().size(), 1u);
 }
 
 struct Unreadable {
@@ -219,38 +357,155 @@ struct Unreadable {
 
 class UnreadableSave : public ::testing::TestWithParam<Unreadable> {};
 
-TEST_P(UnreadableSave, IsRefusedAndKeptAsideUnderANewName) {
+TEST_P(UnreadableSave, IsRefusedAndKeptAsideUnderItsGamesName) {
   FakeFiles::LockTable locks;
   FakeFiles files(locks);
   GetParam().put(files);
   const auto before = files.contents(kGame);
   // An earlier unreadable file is never replaced.
-  files.put(kGame + ".unreadable", "an older one");
+  files.put(kGames + "/other.json.unreadable.1", "an older one");
   SaveFolder folder(files, kFolder);
   ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
-  const auto waiting = folder.load();
-  EXPECT_EQ(waiting.kind, SaveFolder::Waiting::Kind::Unreadable);
-  EXPECT_EQ(waiting.problem, GetParam().problem);
-  EXPECT_EQ(folder.keepAside(), "game.json.unreadable.2");
+  const auto games = folder.waitingGames();
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_FALSE(games[0].game);
+  EXPECT_TRUE(games[0].damaged);
+  EXPECT_EQ(games[0].path, kGame);
+  EXPECT_EQ(games[0].problem, GetParam().problem);
+  EXPECT_EQ(folder.keepAside(kName), std::string(kName) + ".json.unreadable.2");
   EXPECT_FALSE(files.exists(kGame));
   EXPECT_EQ(files.contents(kGame + ".unreadable.2"), before);
-  EXPECT_EQ(files.contents(kGame + ".unreadable"), "an older one");
+  EXPECT_EQ(files.contents(kGames + "/other.json.unreadable.1"), "an older one");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SaveFolder, UnreadableSave,
     ::testing::Values(
         Unreadable{"Garbage", [](FakeFiles& f) { f.put(kGame, "garbage"); },
-                   "not a saved game (not JSON)"},
+                   "not JSON (line 1, column 1)"},
         Unreadable{"CutShort",
                    [](FakeFiles& f) { f.put(kGame, test::saveOf(oldGame()).substr(0, 5000)); },
-                   "not a saved game (not JSON)"},
+                   "not JSON (line 1, column 5001)"},
         Unreadable{"TooLarge",
                    [](FakeFiles& f) { f.put(kGame, std::string(play::save::kSizeLimit + 1, ' ')); },
-                   "the file is too large"},
+                   "the file is too large (4194305 bytes, more than 4194304)"},
         Unreadable{"AFolder", [](FakeFiles& f) { f.putFolder(kGame); }, "not a plain file"},
         Unreadable{"ALink", [](FakeFiles& f) { f.putLink(kGame); }, "a symbolic link, not a file"}),
     [](const auto& info) { return info.param.what; });
+
+TEST(SaveFolder, OnlyTheFiveNewestFilesKeptAsideStay) {
+  FakeFiles::LockTable locks;
+  FakeFiles files(locks);
+  for (int n = 1; n <= 5; ++n) {
+    files.put(kGames + "/g" + std::to_string(n) + ".json.unreadable." + std::to_string(n), "old");
+  }
+  files.put(kGame, "garbage");
+  SaveFolder folder(files, kFolder);
+  ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+  EXPECT_EQ(folder.keepAside(kName), std::string(kName) + ".json.unreadable.6");
+  EXPECT_FALSE(files.exists(kGames + "/g1.json.unreadable.1"));
+  for (int n = 2; n <= 5; ++n) {
+    EXPECT_TRUE(
+        files.exists(kGames + "/g" + std::to_string(n) + ".json.unreadable." + std::to_string(n)));
+  }
+  EXPECT_EQ(files.contents(kGame + ".unreadable.6"), "garbage");
+}
+
+TEST(SaveFolder, AGoodBackupBecomesTheGameAgain) {
+  FakeFiles::LockTable locks;
+  FakeFiles files(locks);
+  files.put(kGame, "garbage");
+  files.put(kBackup, test::saveOf(oldGame()));
+  SaveFolder folder(files, kFolder);
+  ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+  ASSERT_TRUE(folder.keepAside(kName));
+  const auto restored = folder.restoreBackup(kName);
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->state.year, oldGame().state.year);
+  EXPECT_EQ(whichGame(files.contents(kGame)), "old");
+  EXPECT_FALSE(files.exists(kBackup));
+  // A damaged backup is not used.
+  files.put(kGames + "/x.json.backup", "garbage too");
+  EXPECT_FALSE(folder.restoreBackup("x"));
+}
+
+// --- The layout of earlier versions ------------------------------------------------------------
+
+std::string testData(const std::string& name) {
+  std::ifstream in(std::string(BOURSE_PLAY_TEST_DATA) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SaveFolder, TheGameAndTheBackupOfEarlierVersionsBecomeGamesOfTheirOwn) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const std::string game = testData("earlier_layout/game.json");
+  const std::string backup = testData("earlier_layout/game.json.backup");
+  ASSERT_TRUE(play::save::readSave(game).game);
+  ASSERT_TRUE(play::save::readSave(backup).game);
+  FakeFiles::LockTable locks;
+  FakeFiles files(locks);
+  files.put(std::string(kFolder) + "/game.json", game);
+  files.touch(std::string(kFolder) + "/game.json", 1'798'700'000);  // 2026-12-31 06:53 UTC
+  files.put(std::string(kFolder) + "/game.json.backup", backup);
+  files.touch(std::string(kFolder) + "/game.json.backup", 1'798'600'000);
+  files.put(std::string(kFolder) + "/game.json.unreadable", "left alone");
+  SaveFolder folder(files, kFolder);
+  ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+  const auto games = folder.waitingGames();
+  ASSERT_EQ(games.size(), 2u);
+  std::set<std::string> bytes;
+  std::set<std::string> names;
+  for (const auto& g : games) {
+    bytes.insert(*files.contents(g.path));
+    names.insert(g.name);
+  }
+  EXPECT_EQ(bytes, (std::set<std::string>{game, backup}));
+  EXPECT_EQ(names, (std::set<std::string>{"2026-12-31-0653-cyd", "2026-12-30-0306-ann-bob"}));
+  EXPECT_FALSE(files.exists(std::string(kFolder) + "/game.json"));
+  EXPECT_FALSE(files.exists(std::string(kFolder) + "/game.json.backup"));
+  EXPECT_EQ(files.contents(std::string(kFolder) + "/game.json.unreadable"), "left alone");
+  EXPECT_TRUE(files.held().empty());
+}
+
+TEST(SaveFolder, AnEarlierVersionStillPlayingKeepsItsGame) {
+  FakeFiles::LockTable locks;
+  FakeFiles earlier(locks);
+  ASSERT_EQ(earlier.lock(std::string(kFolder) + "/game.lock"), 0);
+  FakeFiles files(locks);
+  files.put(std::string(kFolder) + "/game.json", testData("earlier_layout/game.json"));
+  SaveFolder folder(files, kFolder);
+  ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+  EXPECT_TRUE(folder.waitingGames().empty());
+  EXPECT_TRUE(files.exists(std::string(kFolder) + "/game.json"));
+}
+
+TEST(SaveFolder, TakingOverCutShortAtAnyStepLosesNothingAndMakesNoSecondCopy) {
+  const std::string game = testData("earlier_layout/game.json");
+  const std::string backup = testData("earlier_layout/game.json.backup");
+  for (int step = 1; step <= 30; ++step) {
+    FakeFiles::LockTable locks;
+    auto files = std::make_unique<FakeFiles>(locks);
+    files->put(std::string(kFolder) + "/game.json", game);
+    files->put(std::string(kFolder) + "/game.json.backup", backup);
+    files->crashAt = step;
+    try {
+      SaveFolder(*files, kFolder).open();
+    } catch (const test::Crash&) {
+    }
+    // The machine starts again with what the disk held, and the start is made again.
+    FakeFiles::LockTable after;
+    FakeFiles again(after);
+    for (const auto& [name, bytes] : files->afterCrash()) again.put(name, bytes);
+    files.reset();
+    SaveFolder folder(again, kFolder);
+    ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+    std::multiset<std::string> found;
+    for (const auto& g : folder.waitingGames()) found.insert(*again.contents(g.path));
+    EXPECT_EQ(found, (std::multiset<std::string>{game, backup})) << "crash at step " << step;
+  }
+}
 
 // --- The real file system -------------------------------------------------------------------
 
@@ -278,43 +533,144 @@ TEST_F(RealFolder, TheFolderIsMadeWithMode700AndTheFilesWithMode600) {
   ASSERT_EQ(saves.open(), SaveFolder::Access::Own);
   EXPECT_EQ(modeOf(root + "/state"), 0700);
   EXPECT_EQ(modeOf(folder), 0700);
+  EXPECT_EQ(modeOf(folder + "/games"), 0700);
   EXPECT_EQ(saves.save(oldGame().state, oldGame().randomState), std::nullopt);
-  EXPECT_EQ(modeOf(folder + "/game.json"), 0600);
-  EXPECT_EQ(modeOf(folder + "/game.lock"), 0600);
-  EXPECT_FALSE(std::filesystem::exists(folder + "/game.json.new"));
-  const auto waiting = saves.load();
-  ASSERT_EQ(waiting.kind, SaveFolder::Waiting::Kind::Readable) << waiting.problem;
-  EXPECT_EQ(test::stateToJson(waiting.game->state), test::stateToJson(oldGame().state));
+  EXPECT_EQ(modeOf(saves.fileOf(saves.gameName())), 0600);
+  EXPECT_EQ(modeOf(saves.lockOf(saves.gameName())), 0600);
+  EXPECT_FALSE(std::filesystem::exists(saves.fileOf(saves.gameName()) + ".new"));
+  const auto waiting = saves.waitingGames();
+  ASSERT_EQ(waiting.size(), 1u);
+  ASSERT_TRUE(waiting[0].game) << waiting[0].problem;
+  EXPECT_EQ(test::stateToJson(waiting[0].game->state), test::stateToJson(oldGame().state));
 }
 
-TEST_F(RealFolder, TheLockKeepsASecondGameOutUntilTheFirstEnds) {
+TEST_F(RealFolder, TheLockKeepsASecondProgramOffTheGameUntilTheFirstEnds) {
   auto first = std::make_unique<PosixFiles>();
   SaveFolder one(*first, root);
   ASSERT_EQ(one.open(), SaveFolder::Access::Own);
+  ASSERT_EQ(one.save(oldGame().state, oldGame().randomState), std::nullopt);
+  const std::string name = one.gameName();
   {
     PosixFiles second;
     SaveFolder two(second, root);
-    EXPECT_EQ(two.open(), SaveFolder::Access::Busy);
+    ASSERT_EQ(two.open(), SaveFolder::Access::Own);
+    EXPECT_EQ(two.take(name), EWOULDBLOCK);
+    ASSERT_EQ(two.waitingGames().size(), 1u);
+    EXPECT_TRUE(two.waitingGames()[0].busy);
   }
   first.reset();
   PosixFiles third;
   SaveFolder three(third, root);
-  EXPECT_EQ(three.open(), SaveFolder::Access::Own);
+  ASSERT_EQ(three.open(), SaveFolder::Access::Own);
+  ASSERT_EQ(three.waitingGames().size(), 1u);
+  EXPECT_FALSE(three.waitingGames()[0].busy);
+  EXPECT_EQ(three.take(name), 0);
+}
+
+TEST_F(RealFolder, AKilledHolderLeavesNoLockBehind) {
+  std::string lock;
+  {
+    PosixFiles files;
+    SaveFolder folder(files, root);
+    ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+    ASSERT_EQ(folder.save(oldGame().state, oldGame().randomState), std::nullopt);
+    lock = folder.lockOf(folder.gameName());
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // The holder takes the lock, says so, and waits to be killed.
+    PosixFiles files;
+    const char taken = files.lock(lock) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  char taken = 0;
+  ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+  EXPECT_EQ(taken, 'y');
+  PosixFiles files;
+  SaveFolder folder(files, root);
+  ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+  ASSERT_EQ(folder.waitingGames().size(), 1u);
+  EXPECT_TRUE(folder.waitingGames()[0].busy);
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_FALSE(folder.waitingGames()[0].busy);
+  EXPECT_EQ(files.lock(lock), 0);
 }
 
 TEST_F(RealFolder, ASymbolicLinkIsNotFollowedAndItsTargetIsLeftAlone) {
   const std::string target = root + "/precious";
   std::ofstream(target) << test::saveOf(oldGame());
-  std::filesystem::create_symlink(target, root + "/game.json");
+  std::filesystem::create_directories(root + "/games");
+  std::filesystem::create_symlink(target, root + "/games/g.json");
   PosixFiles files;
   SaveFolder saves(files, root);
   ASSERT_EQ(saves.open(), SaveFolder::Access::Own);
-  EXPECT_EQ(saves.load().problem, "a symbolic link, not a file");
-  EXPECT_EQ(saves.keepAside(), "game.json.unreadable");
-  EXPECT_TRUE(std::filesystem::is_symlink(root + "/game.json.unreadable"));
+  ASSERT_EQ(saves.waitingGames().size(), 1u);
+  EXPECT_EQ(saves.waitingGames()[0].problem, "a symbolic link, not a file");
+  EXPECT_EQ(saves.keepAside("g"), "g.json.unreadable.1");
+  EXPECT_TRUE(std::filesystem::is_symlink(root + "/games/g.json.unreadable.1"));
   EXPECT_EQ(saves.save(newGame().state, newGame().randomState), std::nullopt);
   std::ifstream in(target);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), test::saveOf(oldGame()));
+}
+
+TEST_F(RealFolder, ALockThatIsALinkOrAFolderIsNotTaken) {
+  std::filesystem::create_directories(root + "/games/folder.lock");
+  std::filesystem::create_symlink(root + "/elsewhere", root + "/games/link.lock");
+  PosixFiles files;
+  EXPECT_NE(files.lock(root + "/games/folder.lock"), 0);
+  EXPECT_NE(files.lock(root + "/games/link.lock"), 0);
+  EXPECT_FALSE(std::filesystem::exists(root + "/elsewhere"));
+}
+
+TEST_F(RealFolder, AFileThatCannotBeOpenedIsNotDamagedAndStaysWhereItIs) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads a file of mode 000";
+  std::filesystem::create_directories(root + "/games");
+  const std::string path = root + "/games/g.json";
+  std::ofstream(path) << test::saveOf(oldGame());
+  ::chmod(path.c_str(), 0);
+  PosixFiles files;
+  SaveFolder saves(files, root);
+  ASSERT_EQ(saves.open(), SaveFolder::Access::Own);
+  const auto games = saves.waitingGames();
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_FALSE(games[0].damaged);
+  EXPECT_EQ(games[0].problem, "Permission denied");
+}
+
+TEST_F(RealFolder, AReadOnlyFolderIsToldTheSameWayWithOrWithoutALockFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes in a folder of mode 0500";
+  for (const bool withLock : {true, false}) {
+    const std::string folder = root + (withLock ? "/with" : "/without");
+    std::filesystem::create_directories(folder + "/games");
+    std::ofstream(folder + "/games/g.json") << test::saveOf(oldGame());
+    if (withLock) std::ofstream(folder + "/games/g.lock") << "";
+    ::chmod((folder + "/games").c_str(), 0500);
+    PosixFiles files;
+    SaveFolder saves(files, folder);
+    EXPECT_EQ(saves.open(), SaveFolder::Access::ReadOnly) << withLock;
+    EXPECT_EQ(saves.problem(), folder + "/games: Permission denied");
+    EXPECT_EQ(saves.waitingGames().size(), 1u);
+    ::chmod((folder + "/games").c_str(), 0700);
+  }
+}
+
+TEST_F(RealFolder, AFileIsReadIntoABufferOfItsOwnSize) {
+  const std::string path = root + "/g.json";
+  std::ofstream(path) << test::saveOf(oldGame());
+  PosixFiles files;
+  const FileContents read = files.readFile(path, play::save::kSizeLimit);
+  ASSERT_EQ(read.kind, FileContents::Kind::Read);
+  EXPECT_EQ(read.bytes, test::saveOf(oldGame()));
+  EXPECT_LE(read.bytes.capacity(), read.bytes.size() + 32);
+  EXPECT_GT(read.modified, 0);
 }
 
 TEST_F(RealFolder, AFolderOrAPipeWhereTheFileShouldBeIsRefusedWithoutWaiting) {
@@ -339,18 +695,23 @@ TEST_F(RealFolder, AHundredMegabyteFileIsRefusedBySizeUnread) {
   EXPECT_TRUE(read.bytes.empty());
 }
 
-TEST(SaveFolderPlace, FollowsXdgStateHomeOrTheHomeFolder) {
+TEST(SaveFolderPlace, FollowsXdgStateHomeOrTheHomeFolderOrThePasswordDatabase) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string own = std::string(entry->pw_dir) + "/.local/state/bourse";
   struct Case {
     const char* stateHome;
     const char* home;
-    std::optional<std::string> folder;
+    std::string folder;
   };
   const Case cases[] = {
       {"/x/state", "/home/ann", "/x/state/bourse"},
       {nullptr, "/home/ann", "/home/ann/.local/state/bourse"},
       {"", "/home/ann", "/home/ann/.local/state/bourse"},
       {"relative/state", "/home/ann", "/home/ann/.local/state/bourse"},
-      {nullptr, nullptr, std::nullopt},
+      {nullptr, nullptr, own},
+      {nullptr, "", own},
+      {"relative/state", "relative/home", own},
   };
   const char* savedState = std::getenv("XDG_STATE_HOME");
   const char* savedHome = std::getenv("HOME");
@@ -359,7 +720,9 @@ TEST(SaveFolderPlace, FollowsXdgStateHomeOrTheHomeFolder) {
   for (const Case& c : cases) {
     c.stateHome ? ::setenv("XDG_STATE_HOME", c.stateHome, 1) : ::unsetenv("XDG_STATE_HOME");
     c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
-    EXPECT_EQ(play::save::defaultSaveFolder(), c.folder);
+    const play::save::SavePlace place = play::save::defaultSavePlace();
+    EXPECT_EQ(place.folder, c.folder) << (c.home ? c.home : "no HOME");
+    EXPECT_EQ(place.problem, "");
   }
   savedState ? ::setenv("XDG_STATE_HOME", keepState.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
   savedHome ? ::setenv("HOME", keepHome.c_str(), 1) : ::unsetenv("HOME");

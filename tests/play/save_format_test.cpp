@@ -64,7 +64,7 @@ TEST(SaveFormat, WhatIsWrittenReadsBackFieldForFieldAndTheRandomStateToo) {
 TEST(SaveFormat, TheFileNamesItsFormatAndVersion) {
   const Json document = Json::parse(sampleText());
   EXPECT_EQ(document["format"], "bourse saved game");
-  EXPECT_EQ(document["version"], 1);
+  EXPECT_EQ(document["version"], 2);
   EXPECT_EQ(document["random"], sample().randomState);
   EXPECT_EQ(document["state"]["playerName"][0], "Ann");
   EXPECT_EQ(document["state"]["stockData"].size(), 40u);
@@ -85,8 +85,10 @@ Json& field(Json& d, const char* name) {
 const std::vector<Mutation>& mutations() {
   static const std::vector<Mutation> cases = {
       {"another format", [](Json& d) { d["format"] = "some other game"; }},
-      {"another version", [](Json& d) { d["version"] = 2; }},
-      {"the version as a text", [](Json& d) { d["version"] = "1"; }},
+      {"a later version", [](Json& d) { d["version"] = 3; }},
+      {"version 0", [](Json& d) { d["version"] = 0; }},
+      {"the version as a text", [](Json& d) { d["version"] = "2"; }},
+      {"version 1 with the road", [](Json& d) { d["version"] = 1; }},
       {"no random state", [](Json& d) { d.erase("random"); }},
       {"a negative random state", [](Json& d) { d["random"] = -1; }},
       {"a random state over 24 bits", [](Json& d) { d["random"] = 1 << 24; }},
@@ -154,6 +156,21 @@ const std::vector<Mutation>& mutations() {
       {"a number as a list", [](Json& d) { field(d, "year") = Json::array({4}); }},
       {"a number as null", [](Json& d) { field(d, "salary") = nullptr; }},
       {"a number as true", [](Json& d) { field(d, "year") = true; }},
+      {"the road starting in year 0", [](Json& d) { field(d, "netAssetHistoryFirstYear") = 0; }},
+      {"the road starting after this year",
+       [](Json& d) { field(d, "netAssetHistoryFirstYear") = 5; }},
+      {"a step of the road in a year not yet played",
+       [](Json& d) { field(d, "netAssetHistory")[4][0] = 100.0; }},
+      {"a step of the road for a player not in the game",
+       [](Json& d) { field(d, "netAssetHistory")[1][3] = 100.0; }},
+      {"a step of the road before its first year",
+       [](Json& d) {
+         field(d, "netAssetHistoryFirstYear") = 2;
+         field(d, "netAssetHistory")[0][0] = 5000.0;
+       }},
+      {"a road of 62 years",
+       [](Json& d) { field(d, "netAssetHistory").push_back(field(d, "netAssetHistory")[0]); }},
+      {"a step of the road as a text", [](Json& d) { field(d, "netAssetHistory")[2][1] = "1"; }},
   };
   return cases;
 }
@@ -171,6 +188,47 @@ INSTANTIATE_TEST_SUITE_P(SaveFormat, Refused, ::testing::ValuesIn(mutations()));
 // Each case above breaks only its own rule: the sample itself is accepted.
 TEST(SaveFormat, TheUnchangedSampleIsAccepted) {
   expectSoundGame(readSave(Json::parse(sampleText()).dump()), "the sample");
+}
+
+// The road holds every year from the first: the starting money, then each year end's values.
+TEST(SaveFormat, TheRoadIsSavedFromYearOneToThisYear) {
+  const GameState& state = sample().state;
+  EXPECT_EQ(state.netAssetHistoryFirstYear, 1);
+  for (int p = 1; p <= state.playerCount; ++p) {
+    EXPECT_EQ(state.netAssetHistory(1, p), 5000) << p;
+    for (int year = 2; year <= state.year; ++year) EXPECT_NE(state.netAssetHistory(year, p), 0);
+  }
+  const Json document = Json::parse(sampleText());
+  EXPECT_EQ(document["state"]["netAssetHistory"].size(), 61u);
+  EXPECT_EQ(document["state"]["netAssetHistory"][3][2], state.netAssetHistory(4, 3));
+}
+
+// A game saved before the road was kept goes on, its road starting at the year it was saved in
+// with the net asset values of its books; everything else reads as it was written.
+TEST(SaveFormat, AVersionOneSaveLoadsWithItsRoadStartingAtItsYear) {
+  Json document = Json::parse(sampleText());
+  document["version"] = 1;
+  document["state"].erase("netAssetHistory");
+  document["state"].erase("netAssetHistoryFirstYear");
+  const auto outcome = readSave(document.dump());
+  expectSoundGame(outcome, "version 1");
+  const GameState& loaded = outcome.game->state;
+  EXPECT_EQ(loaded.netAssetHistoryFirstYear, 4);
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    for (int year = 1; year <= kLastYear; ++year) {
+      const double expected = year == 4 && p <= 3 ? valueAssets(loaded, p).netAssets : 0;
+      EXPECT_EQ(loaded.netAssetHistory(year, p), expected) << year << ", " << p;
+    }
+  }
+  EXPECT_NE(loaded.netAssetHistory(4, 1), 0);
+  GameState withoutRoad = sample().state;
+  withoutRoad.netAssetHistory = loaded.netAssetHistory;
+  withoutRoad.netAssetHistoryFirstYear = 4;
+  EXPECT_EQ(test::stateToJson(loaded), test::stateToJson(withoutRoad));
+  // Saved again, it is a version 2 save that reads back to the same game.
+  const std::string again = writeSave(loaded, outcome.game->randomState);
+  EXPECT_EQ(Json::parse(again)["version"], 2);
+  EXPECT_EQ(test::stateToJson(readSave(again).game->state), test::stateToJson(loaded));
 }
 
 TEST(SaveFormat, EveryFieldMissingOrOfTheWrongTypeIsRefused) {

@@ -1,19 +1,24 @@
 // Saved games as the player meets them: the question at start-up, "y" and "n", --new, F8,
 // the end of a game, two copies at once, an unreadable save, a save that cannot be written, and
 // a game cut short inside an action or a year end.
+#include "play/saved_games.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "play/save/save_folder.hpp"
 #include "play/save_fixture.hpp"
 #include "support/fake_files.hpp"
 #include "support/invariants.hpp"
+#include "support/recording_terminal.hpp"
 
 namespace bourse {
 namespace {
@@ -22,7 +27,9 @@ using test::FakeFiles;
 using test::TestGame;
 
 constexpr const char* kFolder = "/home/ann/.local/state/bourse";
-const std::string kGame = std::string(kFolder) + "/game.json";
+const std::string kGames = std::string(kFolder) + "/games";
+// A game waiting under a name of its own.
+const std::string kGame = kGames + "/2026-12-30-2000-ann-bob.json";
 const std::string kBackup = kGame + ".backup";
 
 // A machine whose save folder is in memory.
@@ -30,12 +37,25 @@ struct Machine {
   FakeFiles::LockTable locks;
   FakeFiles files{locks};
   play::SaveOptions options(bool newGame = false) { return {kFolder, newGame, &files}; }
-  // The saved game, read back; fails the test when there is none or it cannot be read.
+  // The games' files in the folder (not their backups or files kept aside).
+  std::vector<std::string> gameFiles() const {
+    std::vector<std::string> found;
+    for (const std::string& name : files.names()) {
+      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) found.push_back(name);
+    }
+    return found;
+  }
+  // The one game saved, read back; fails the test when there is not exactly one or it cannot
+  // be read.
   play::save::SavedGame saved() const {
-    const auto bytes = files.contents(kGame);
-    EXPECT_TRUE(bytes) << "no game.json";
-    auto outcome = play::save::readSave(bytes.value_or(""));
-    EXPECT_TRUE(outcome.game) << outcome.problem;
+    const auto games = gameFiles();
+    EXPECT_EQ(games.size(), 1u) << "games in the folder";
+    if (games.empty()) return {};
+    return savedIn(games.back());
+  }
+  play::save::SavedGame savedIn(const std::string& path) const {
+    auto outcome = play::save::readSave(files.contents(path).value_or(""));
+    EXPECT_TRUE(outcome.game) << path << ": " << outcome.problem;
     return outcome.game.value_or(play::save::SavedGame{});
   }
 };
@@ -81,9 +101,12 @@ TEST(SavedGames, TheMainScreenSavesTheGameAsItIs) {
   const auto saved = machine.saved();
   EXPECT_EQ(json(saved.state), json(test.state()));
   EXPECT_EQ(saved.randomState, test.console.randomSource().state());
-  // The lock is held, the temporary file gone.
-  EXPECT_EQ(machine.files.names(), (std::set<std::string>{kGame}));
-  EXPECT_EQ(machine.locks.count(std::string(kFolder) + "/game.lock"), 1u);
+  // The game has a file of its own, its lock is held, the temporary file gone.
+  const auto games = machine.gameFiles();
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(machine.files.names(), (std::set<std::string>{games[0]}));
+  const std::string lock = games[0].substr(0, games[0].size() - 5) + ".lock";
+  EXPECT_EQ(machine.files.held(), (std::set<std::string>{lock}));
 }
 
 TEST(SavedGames, AWaitingGameIsOfferedWithItsPlayersAndItsYear) {
@@ -115,7 +138,7 @@ TEST_P(ContinueAnswer, ReturnsToTheMainScreenExactlyAsItWasSaved) {
                        first.options());
   // The same game continued from its save, on another machine.
   Machine second;
-  second.files.put(kGame, *first.files.contents(kGame));
+  second.files.put(kGame, *first.files.contents(first.gameFiles().at(0)));
   TestGame resumed;
   test::runFromStartUp(resumed, GetParam(), second.options(), nullptr, /*seed=*/99);
   EXPECT_EQ(resumed.terminal.shownScreen(), straight.terminal.shownScreen())
@@ -128,31 +151,30 @@ TEST_P(ContinueAnswer, ReturnsToTheMainScreenExactlyAsItWasSaved) {
 INSTANTIATE_TEST_SUITE_P(SavedGames, ContinueAnswer, ::testing::Values("y", "Y", "x<F5>\n<F8>y"),
                          [](const auto& info) { return std::to_string(info.index); });
 
-class NewGameOverAWaitingOne : public ::testing::TestWithParam<bool> {};
+class NewGameBesideAWaitingOne : public ::testing::TestWithParam<bool> {};
 
-TEST_P(NewGameOverAWaitingOne, KeepsTheWaitingGameAsTheBackupAtTheFirstSave) {
+TEST_P(NewGameBesideAWaitingOne, LeavesTheWaitingGameAsItWas) {
   const bool byOption = GetParam();
   Machine machine;
   const std::string waiting = test::saveOf(waitingGame());
   machine.files.put(kGame, waiting);
-  TestGame test;
-  test::runFromStartUp(test, byOption ? "" : "n", machine.options(byOption));
-  EXPECT_TRUE(test.screenHas("How many players?")) << test.screenText();
-  // Until the new game is saved, the waiting one stays where it was.
-  EXPECT_EQ(machine.files.contents(kGame), waiting);
-  EXPECT_FALSE(machine.files.contents(kBackup));
-
   TestGame played;
-  Machine fresh;
-  fresh.files.put(kGame, waiting);
   test::runFromStartUp(played, std::string(byOption ? "" : "n") + test::kSetUpKeys,
-                       fresh.options(byOption));
-  EXPECT_EQ(fresh.files.contents(kBackup), waiting);
-  EXPECT_EQ(fresh.saved().state.year, 1);
-  EXPECT_EQ(json(fresh.saved().state), json(played.state()));
+                       machine.options(byOption));
+  EXPECT_EQ(machine.files.contents(kGame), waiting);
+  const auto games = machine.gameFiles();
+  ASSERT_EQ(games.size(), 2u);
+  const std::string fresh = games[0] == kGame ? games[1] : games[0];
+  EXPECT_EQ(machine.savedIn(fresh).state.year, 1);
+  EXPECT_EQ(json(machine.savedIn(fresh).state), json(played.state()));
+
+  // Next time both wait, on the list.
+  TestGame next;
+  test::runFromStartUp(next, "", machine.options());
+  EXPECT_EQ(next.textAt(2, 4, 20), "Saved games waiting:") << next.screenText();
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedGames, NewGameOverAWaitingOne, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(SavedGames, NewGameBesideAWaitingOne, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ByOption" : "ByAnsweringN"; });
 
 TEST(SavedGames, QuittingWithF8KeepsTheSaveToBeContinued) {
@@ -172,69 +194,55 @@ TEST(SavedGames, QuittingWithF8KeepsTheSaveToBeContinued) {
 }
 
 // Quitting with F8 and "y" tells where the game stands, for the line printed once the terminal
-// is given back; a game that reaches its end and is not extended says nothing.
+// is given back: saved and continued by bourse, or not saved and why, the last save's failure
+// included.  A game that reaches its end and is not extended leaves as over, and says nothing.
 TEST(SavedGames, QuittingSaysWhetherTheGameIsSavedAndWhyNot) {
   struct Case {
     const char* what;
     std::function<void(Machine&)> spoil;
-    bool withFolder;
-    const char* line;
+    const char* begins;
+    const char* ends;
+    const char* first = "";  // the key for a notice before the set-up
   };
   for (const Case& c : {
-           Case{"saved", [](Machine&) {}, true,
-                "bourse: the game is saved; start bourse again to continue it."},
-           Case{"a full disk", [](Machine& m) { m.files.createFails = ENOSPC; }, true,
-                "bourse: this game was not saved: No space left on device."},
+           Case{"saved", [](Machine&) {}, "The game is saved in ", "; bourse continues it."},
+           Case{"a full disk", [](Machine& m) { m.files.createFails = ENOSPC; },
+                "The game is not saved: ", "No space left on device."},
            Case{"a folder that cannot be made",
-                [](Machine& m) { m.files.makeFoldersFails = EACCES; }, true,
-                "bourse: this game was not saved: Permission denied."},
-           Case{"no folder", [](Machine&) {}, false,
-                "bourse: this game was not saved: neither XDG_STATE_HOME nor HOME names a "
-                "folder for it."},
+                [](Machine& m) { m.files.makeFoldersFails = EACCES; },
+                "The game is not saved: ", "Permission denied.", " "},
        }) {
     Machine machine;
     c.spoil(machine);
     TestGame test;
     ProgramExit exit;
-    ASSERT_TRUE(test::runFromStartUp(test, test::kSetUpKeys + std::string("<F8>y"),
-                                     c.withFolder ? machine.options() : play::SaveOptions{}, &exit))
+    ASSERT_TRUE(test::runFromStartUp(test, c.first + std::string(test::kSetUpKeys) + "<F8>y",
+                                     machine.options(), &exit))
         << c.what;
-    EXPECT_EQ(exit.farewell, c.line) << c.what;
+    EXPECT_FALSE(exit.gameOver) << c.what;
+    EXPECT_TRUE(exit.whereSaved.starts_with(c.begins)) << c.what << ": " << exit.whereSaved;
+    EXPECT_TRUE(exit.whereSaved.ends_with(c.ends)) << c.what << ": " << exit.whereSaved;
   }
 
-  // Another copy holds the folder.
-  Machine machine;
-  FakeFiles otherProcess{machine.locks};
-  play::save::SaveFolder held(otherProcess, kFolder);
-  ASSERT_EQ(held.open(), play::save::SaveFolder::Access::Own);
-  TestGame second;
-  ProgramExit exit;
-  ASSERT_TRUE(test::runFromStartUp(second, std::string(" ") + test::kSetUpKeys + "<F8>y",
-                                   machine.options(), &exit));
-  EXPECT_EQ(exit.farewell,
-            "bourse: this game was not saved: another game of Bourse was running with the saved "
-            "one.");
-
-  // The end of the game: nothing to say.
   Machine ended;
   TestGame over;
   ProgramExit end;
   ASSERT_TRUE(test::runFromStartUp(over, "1\nAnn\nn\n1\n5\n0\n<F5>  0\n", ended.options(), &end));
   EXPECT_TRUE(end.gameOver);
-  EXPECT_EQ(end.farewell, "");
 }
 
 TEST(SavedGames, AGameThatEndsRemovesItsSaveAndOneExtendedKeepsIt) {
   // One player, one year; after the year end the winner's screen and the extension question.
   const std::string keys = "1\nAnn\nn\n1\n5\n0\n<F5>  ";
   Machine ended;
-  ended.files.put(kBackup, "the game before");
+  ended.files.put(kGame, test::saveOf(waitingGame()));
   TestGame test;
   ProgramExit exit;
-  ASSERT_TRUE(test::runFromStartUp(test, keys + "0\n", ended.options(), &exit));
+  ASSERT_TRUE(test::runFromStartUp(test, "n" + keys + "0\n", ended.options(), &exit));
   EXPECT_TRUE(exit.gameOver);
-  EXPECT_FALSE(ended.files.contents(kGame));
-  EXPECT_EQ(ended.files.contents(kBackup), "the game before");
+  // Only the other game is left.
+  EXPECT_EQ(ended.files.names(), (std::set<std::string>{kGame}));
+  EXPECT_TRUE(ended.files.held().empty());
 
   Machine extended;
   TestGame more;
@@ -243,52 +251,52 @@ TEST(SavedGames, AGameThatEndsRemovesItsSaveAndOneExtendedKeepsIt) {
   EXPECT_EQ(extended.saved().state.year, 2);
 }
 
-TEST(SavedGames, ASecondCopySaysTheGameIsTakenAndNeverTouchesItsFiles) {
+TEST(SavedGames, TwoWindowsPlayTwoGamesAtOnceAndNeverTheSameOne) {
   char name[] = "/tmp/bourse-two-copies-XXXXXX";
   ASSERT_NE(::mkdtemp(name), nullptr);
   const std::string folder = name;
   {
+    // The first window plays a game and stays at its main screen.
+    TestGame first;
     play::save::PosixFiles firstFiles;
-    play::save::SaveFolder first(firstFiles, folder);
-    ASSERT_EQ(first.open(), play::save::SaveFolder::Access::Own);
-    ASSERT_EQ(first.save(waitingGame().state, waitingGame().randomState), std::nullopt);
-    const auto listing = [&] {
-      std::set<std::string> names;
-      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string() + " " +
-                     std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
-      }
-      return names;
-    };
-    const auto before = listing();
-
+    test::runFromStartUp(first, test::kSetUpKeys, {folder, false, &firstFiles});
+    // The second finds it on the list, in use: chosen, it is refused with the reason.
     TestGame second;
-    test::runFromStartUp(second, "", {folder, false, nullptr});
-    EXPECT_EQ(second.textAt(3, 4, 33), "Another game of Bourse is running");
-    EXPECT_TRUE(second.screenHas("will not be saved."));
-    // The second copy plays on, unsaved: a purchase and a year end.
+    play::save::PosixFiles secondFiles;
+    test::runFromStartUp(second, "1", {folder, false, &secondFiles});
+    EXPECT_EQ(second.textAt(2, 4, 20), "Saved games waiting:") << second.screenText();
+    EXPECT_EQ(second.textAt(5, 29, 6), "in use");
+    EXPECT_TRUE(second.screenHas("Game 1 is being played in another")) << second.screenText();
+    EXPECT_TRUE(second.screenHas("window."));
+    // A new game in the second window is saved beside the first.
     TestGame played;
+    play::save::PosixFiles thirdFiles;
     test::runFromStartUp(played,
-                         std::string(" ") + test::kSetUpKeys + test::kPurchaseKeys + "<F5> ",
-                         {folder, false, nullptr});
+                         std::string("n") + "1\nCy\nn\n5\n3\n0\n" + test::kPurchaseKeys + "<F5> ",
+                         {folder, false, &thirdFiles});
     EXPECT_EQ(played.state().year, 2);
-    EXPECT_EQ(listing(), before);
-    std::ifstream in(folder + "/game.json");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), test::saveOf(waitingGame()));
+    std::vector<std::string> saves;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/games")) {
+      if (entry.path().extension() == ".json") saves.push_back(entry.path().string());
+    }
+    EXPECT_EQ(saves.size(), 2u);
   }
   std::filesystem::remove_all(folder);
 }
 
-TEST(SavedGames, AnUnreadableSaveIsToldOfKeptAsideAndANewGameBegins) {
+TEST(SavedGames, AnUnreadableSaveIsToldWithItsPathAndKeptAsideAndANewGameBegins) {
   Machine machine;
   machine.files.put(kGame, "{\"format\": \"bourse saved game\", \"version\": 1");
   TestGame test;
   test::runFromStartUp(test, "", machine.options());
-  EXPECT_EQ(test.textAt(3, 4, 33), "The saved game could not be read:");
-  EXPECT_TRUE(test.screenHas("not a saved game (not JSON)"));
-  EXPECT_TRUE(test.screenHas("game.json.unreadable"));
+  EXPECT_EQ(test.textAt(3, 4, 14), "The saved game");
+  EXPECT_EQ(test.textAt(4, 4, 36), "/home/ann/.local/state/bourse/games/") << test.screenText();
+  EXPECT_EQ(test.textAt(5, 4, 28), "2026-12-30-2000-ann-bob.json");
+  EXPECT_EQ(test.textAt(6, 4, 18), "could not be read:");
+  EXPECT_EQ(test.textAt(7, 4, 28), "not JSON (line 1, column 45)");
+  EXPECT_EQ(test.textAt(9, 4, 19), "It is kept aside as");
   EXPECT_TRUE(test.screenHas("Press any key for a new game."));
-  EXPECT_EQ(machine.files.contents(kGame + ".unreadable"),
+  EXPECT_EQ(machine.files.contents(kGame + ".unreadable.1"),
             "{\"format\": \"bourse saved game\", \"version\": 1");
   EXPECT_FALSE(machine.files.contents(kGame));
 
@@ -297,7 +305,80 @@ TEST(SavedGames, AnUnreadableSaveIsToldOfKeptAsideAndANewGameBegins) {
   again.files.put(kGame, "garbage");
   test::runFromStartUp(played, std::string(" ") + test::kSetUpKeys, again.options());
   EXPECT_EQ(json(again.saved().state), json(played.state()));
-  EXPECT_EQ(again.files.contents(kGame + ".unreadable"), "garbage");
+  EXPECT_EQ(again.files.contents(kGame + ".unreadable.1"), "garbage");
+}
+
+struct Damage {
+  const char* what;
+  std::function<void(std::string&)> spoil;
+  const char* reason;
+};
+
+class DamagedSave : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedSave, IsNamedWithWhatIsWrongAndItsGoodBackupIsOfferedAndTaken) {
+  Machine machine;
+  std::string damaged = test::saveOf(waitingGame());
+  GetParam().spoil(damaged);
+  machine.files.put(kGame, damaged);
+  const play::save::SavedGame before = test::playedGame(1);
+  machine.files.put(kBackup, test::saveOf(before));
+  TestGame asked;
+  Machine first;
+  first.files.put(kGame, damaged);
+  first.files.put(kBackup, test::saveOf(before));
+  test::runFromStartUp(asked, "", first.options());
+  EXPECT_TRUE(asked.screenHas(GetParam().reason)) << asked.screenText();
+  EXPECT_TRUE(asked.screenHas("Continue from the save before,")) << asked.screenText();
+  EXPECT_TRUE(asked.screenHas("year 2 (y/n)?"));
+  // Taken: the game goes on from the save before, and saves over its own file again.
+  TestGame test;
+  test::runFromStartUp(test, "y", machine.options());
+  EXPECT_EQ(test.console.columns(), 80);
+  EXPECT_EQ(json(test.state()), json(before.state));
+  EXPECT_EQ(json(machine.savedIn(kGame).state), json(before.state));
+  EXPECT_EQ(machine.files.contents(kGame + ".unreadable.1"), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGames, DamagedSave,
+    ::testing::Values(
+        Damage{"CutShort", [](std::string& s) { s.resize(3000); }, "(line 1, column 3001)"},
+        Damage{"WrongField",
+               [](std::string& s) { s.replace(s.find("\"year\":3"), 8, "\"year\":99"); },
+               "the year is out of range"},
+        Damage{"WrongType",
+               [](std::string& s) { s.replace(s.find("\"year\":3"), 8, "\"year\":\"3\""); },
+               "year is not a whole number"},
+        Damage{"HugeNumber",
+               [](std::string& s) { s.replace(s.find("\"cash\":["), 8, "\"cash\":[1e999,"); },
+               "not JSON"}),
+    [](const auto& info) { return info.param.what; });
+
+TEST(SavedGames, ABackupNotTakenUpWaitsOnTheListAsTheGame) {
+  Machine machine;
+  machine.files.put(kGame, "garbage");
+  machine.files.put(kBackup, test::saveOf(test::playedGame(1)));
+  machine.files.put(kGames + "/other.json", test::saveOf(waitingGame()));
+  TestGame test;
+  test::runFromStartUp(test, "n", machine.options());
+  // The save before stays as the game: both games wait.
+  EXPECT_EQ(test.textAt(2, 4, 20), "Saved games waiting:") << test.screenText();
+  EXPECT_EQ(machine.savedIn(kGame).state.year, 2);
+  EXPECT_EQ(machine.gameFiles().size(), 2u);
+}
+
+TEST(SavedGames, ASaveThatCannotBeOpenedIsToldAndLeftWhereItIs) {
+  Machine machine;
+  machine.files.put(kGame, test::saveOf(waitingGame()));
+  machine.files.readFails[kGame] = EACCES;
+  TestGame test;
+  test::runFromStartUp(test, "", machine.options());
+  EXPECT_EQ(test.textAt(6, 4, 15), "cannot be read:") << test.screenText();
+  EXPECT_EQ(test.textAt(7, 4, 17), "Permission denied");
+  EXPECT_TRUE(test.screenHas("It is left where it is."));
+  EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame()));
+  EXPECT_EQ(machine.files.names(), (std::set<std::string>{kGame}));
 }
 
 TEST(SavedGames, ASaveThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
@@ -309,8 +390,7 @@ TEST(SavedGames, ASaveThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
   for (const Case& c : {
            Case{"a full disk", [](FakeFiles& f) { f.createFails = ENOSPC; },
                 "No space left on device"},
-           Case{"no folder", [](FakeFiles& f) { f.makeFoldersFails = EACCES; },
-                "Permission denied"},
+
        }) {
     Machine machine;
     c.spoil(machine.files);
@@ -342,7 +422,9 @@ TEST(SavedGames, ATradeBookedInsideAnActionIsSavedAtOnceAndResumesAtTheMainScree
   EXPECT_EQ(machine.saved().state.shares(1, 1), 10);
 
   TestGame resumed;
-  test::runFromStartUp(resumed, "y", machine.options());
+  Machine other;
+  other.files.put(kGame, *machine.files.contents(machine.gameFiles().at(0)));
+  test::runFromStartUp(resumed, "y", other.options());
   EXPECT_EQ(resumed.console.columns(), 80);
   EXPECT_TRUE(resumed.console.keyTrapIsOn(2));
   EXPECT_EQ(resumed.state().shares(1, 1), 10);
@@ -364,7 +446,9 @@ TEST(SavedGames, AYearEndCutShortResumesBeforeF5AndPlaysTheSameYear) {
   EXPECT_EQ(machine.saved().state.year, 1);
 
   TestGame resumed;
-  test::runFromStartUp(resumed, "y<F5> ", machine.options());
+  Machine other;
+  other.files.put(kGame, *machine.files.contents(machine.gameFiles().at(0)));
+  test::runFromStartUp(resumed, "y<F5> ", other.options());
   EXPECT_EQ(json(resumed.state()), json(straight.state()));
   EXPECT_EQ(resumed.terminal.shownScreen(), straight.terminal.shownScreen());
 }
@@ -396,6 +480,293 @@ TEST(SavedGames, ADamagedSaveThatIsStillReadPlaysOnSoundly) {
     EXPECT_GE(test.state().year, 4) << "trial " << trial;
   }
   EXPECT_EQ(played, 25);
+}
+
+// --- Several games ------------------------------------------------------------------------------
+
+// A machine with games waiting: game i (from 1) played by "P<i>" and Bob, in year i + 1, last
+// played in the order given (the first the newest).
+struct ManyGames : Machine {
+  explicit ManyGames(int count) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    for (int i = 1; i <= count; ++i) {
+      play::save::SavedGame game = waitingGame();
+      game.state.playerName[1] = std::string(1, 'P') + static_cast<char>('0' + i % 10);
+      if (i >= 10)
+        game.state.playerName[1] = "P1" + std::string(1, static_cast<char>('0' + i % 10));
+      game.state.gameYears = static_cast<std::int16_t>(10 + i);
+      const std::string path = kGames + "/game-" + std::to_string(i) + ".json";
+      files.put(path, test::saveOf(game));
+      files.touch(path, 1'798'761'600 - i * 86400);
+    }
+  }
+  std::string pathOf(int i) const { return kGames + "/game-" + std::to_string(i) + ".json"; }
+};
+
+TEST(SavedGames, SeveralWaitingGamesAreListedOnePerRowTheLastPlayedFirst) {
+  ManyGames machine(3);
+  TestGame test;
+  test::runFromStartUp(test, "", machine.options());
+  EXPECT_EQ(test.console.columns(), 40);
+  EXPECT_EQ(test.textAt(2, 4, 20), "Saved games waiting:");
+  EXPECT_EQ(test.textAt(4, 1, 34), "   Players         Year     Played") << test.screenText();
+  EXPECT_EQ(test.textAt(5, 1, 38), " 1 P1,Bob,Jean E.  3 of 11  2026-12-31");
+  EXPECT_EQ(test.textAt(6, 1, 38), " 2 P2,Bob,Jean E.  3 of 12  2026-12-30");
+  EXPECT_EQ(test.textAt(7, 1, 38), " 3 P3,Bob,Jean E.  3 of 13  2026-12-29");
+  EXPECT_TRUE(test.screenHas("A digit continues that game,"));
+  EXPECT_TRUE(test.screenHas("n begins a new one,"));
+  EXPECT_TRUE(test.screenHas("d and a digit delete one."));
+  EXPECT_EQ(test.backgroundAt(5, 2), 3);
+}
+
+TEST(SavedGames, ADigitContinuesThatGameExactlyAndTheOthersKeepWaiting) {
+  ManyGames machine(3);
+  const std::string second = *machine.files.contents(machine.pathOf(2));
+  TestGame test;
+  test::runFromStartUp(test, "72", machine.options());
+  EXPECT_EQ(test.console.columns(), 80);
+  EXPECT_EQ(json(test.state()), json(play::save::readSave(second).game->state));
+  EXPECT_EQ(machine.files.held(), (std::set<std::string>{kGames + "/game-2.lock"}));
+  EXPECT_EQ(machine.gameFiles().size(), 3u);
+}
+
+TEST(SavedGames, NineGamesTakeTheNineDigitsAndMoreAreSaidToBeThere) {
+  ManyGames machine(11);
+  TestGame test;
+  test::runFromStartUp(test, "9", machine.options());
+  EXPECT_EQ(test.state().playerName[1], "P9");
+
+  ManyGames more(11);
+  TestGame shown;
+  test::runFromStartUp(shown, "", more.options());
+  EXPECT_EQ(shown.textAt(13, 2, 5), "9 P9,") << shown.screenText();
+  EXPECT_TRUE(shown.screenHas("and 2 more, not shown"));
+}
+
+TEST(SavedGames, NBeginsANewGameBesideTheListedOnes) {
+  ManyGames machine(2);
+  TestGame test;
+  test::runFromStartUp(test, std::string("n") + test::kSetUpKeys, machine.options());
+  EXPECT_EQ(test.state().year, 1);
+  EXPECT_EQ(machine.gameFiles().size(), 3u);
+}
+
+TEST(SavedGames, DeletingAGameAsksWithItsPlayersNamesAndOnlyYesDeletesIt) {
+  ManyGames machine(3);
+  TestGame test;
+  test::runFromStartUp(test, "d2", machine.options());
+  EXPECT_TRUE(test.screenHas("Delete the game of P2, Bob and Jean")) << test.screenText();
+  EXPECT_TRUE(test.screenHas("E. Uss (y/n)?"));
+  // No keeps it; yes deletes it, and the list is shown again without it.
+  ManyGames kept(3);
+  TestGame no;
+  test::runFromStartUp(no, "d2xn", kept.options());
+  EXPECT_EQ(kept.gameFiles().size(), 3u);
+  EXPECT_EQ(no.textAt(6, 2, 4), "2 P2");
+  ManyGames gone(3);
+  gone.files.put(gone.pathOf(2) + ".backup", "the save before");
+  TestGame yes;
+  test::runFromStartUp(yes, "d2y", gone.options());
+  EXPECT_EQ(gone.gameFiles(), (std::vector<std::string>{gone.pathOf(1), gone.pathOf(3)}));
+  EXPECT_FALSE(gone.files.exists(gone.pathOf(2) + ".backup"));
+  EXPECT_EQ(yes.textAt(6, 2, 4), "2 P3") << yes.screenText();
+  // A digit beyond the list deletes nothing.
+  ManyGames beyond(3);
+  TestGame wrong;
+  test::runFromStartUp(wrong, "d7", beyond.options());
+  EXPECT_EQ(beyond.gameFiles().size(), 3u);
+  EXPECT_EQ(wrong.textAt(2, 4, 20), "Saved games waiting:");
+}
+
+TEST(SavedGames, DeletingAllButOneLeavesTheListAndNewBeginsAfterTheLast) {
+  ManyGames machine(2);
+  TestGame test;
+  test::runFromStartUp(test, "d1yd1y", machine.options());
+  EXPECT_TRUE(machine.gameFiles().empty());
+  EXPECT_TRUE(test.screenHas("How many players?")) << test.screenText();
+}
+
+TEST(SavedGames, AGamePlayedInAnotherWindowIsRefusedOnTheListWithTheReason) {
+  ManyGames machine(2);
+  FakeFiles other(machine.locks);
+  ASSERT_EQ(other.lock(kGames + "/game-1.lock"), 0);
+  TestGame test;
+  test::runFromStartUp(test, "1", machine.options());
+  EXPECT_EQ(test.textAt(5, 29, 6), "in use");
+  EXPECT_TRUE(test.screenHas("Game 1 is being played in another")) << test.screenText();
+  // Nor can it be deleted.
+  TestGame deleting;
+  test::runFromStartUp(deleting, "d1y", machine.options());
+  EXPECT_EQ(machine.gameFiles().size(), 2u);
+  // The other is played.
+  TestGame played;
+  test::runFromStartUp(played, "2", machine.options());
+  EXPECT_EQ(played.state().playerName[1], "P2");
+}
+
+TEST(SavedGames, TheOnlyGameWaitingPlayedInAnotherWindowIsShownOnTheList) {
+  ManyGames machine(1);
+  FakeFiles other(machine.locks);
+  ASSERT_EQ(other.lock(kGames + "/game-1.lock"), 0);
+  TestGame test;
+  test::runFromStartUp(test, "1n", machine.options());
+  EXPECT_TRUE(test.screenHas("How many players?")) << test.screenText();
+  EXPECT_EQ(machine.files.contents(machine.pathOf(1)).has_value(), true);
+}
+
+// --- Nowhere to save -----------------------------------------------------------------------------
+
+TEST(SavedGames, NoFolderIsToldOnTheFirstScreenWithTheReason) {
+  struct Case {
+    const char* what;
+    play::SaveOptions options;
+    std::function<void(FakeFiles&)> spoil;
+    const char* reason;
+  };
+  Machine machine;
+  play::SaveOptions noHome;
+  noHome.noFolder = "there is no home folder";
+  for (const Case& c : {
+           Case{"no home", noHome, [](FakeFiles&) {}, "there is no home folder"},
+           Case{"a folder that cannot be made", machine.options(),
+                [](FakeFiles& f) { f.makeFoldersFails = EACCES; }, "Permission denied"},
+       }) {
+    c.spoil(machine.files);
+    TestGame test;
+    test::runFromStartUp(test, std::string(" ") + test::kSetUpKeys + test::kPurchaseKeys,
+                         c.options);
+    TestGame first;
+    test::runFromStartUp(first, "", c.options);
+    EXPECT_EQ(first.textAt(3, 4, 28), "This game will not be saved:") << c.what;
+    EXPECT_TRUE(first.screenHas(c.reason)) << first.screenText();
+    EXPECT_TRUE(first.screenHas("Press any key for a new game."));
+    // Then the game is played, and not told again.
+    EXPECT_EQ(test.state().shares(1, 1), 10) << c.what;
+    EXPECT_FALSE(test.screenHas("cannot be saved")) << c.what;
+  }
+}
+
+TEST(SavedGames, AFolderThatCannotBeWrittenOffersItsGamesAndSaysTheyWillNotBeSaved) {
+  Machine machine;
+  machine.files.canWriteFails = EACCES;
+  machine.files.put(kGame, test::saveOf(waitingGame()));
+  TestGame test;
+  test::runFromStartUp(test, "", machine.options());
+  EXPECT_EQ(test.textAt(3, 4, 28), "This game will not be saved:");
+  EXPECT_TRUE(test.screenHas("Permission denied"));
+  EXPECT_TRUE(test.screenHas("Press any key to go on."));
+  TestGame played;
+  test::runFromStartUp(played, std::string(" y") + test::kPurchaseKeys, machine.options());
+  EXPECT_EQ(played.state().year, waitingGame().state.year);
+  EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame()));
+  EXPECT_EQ(machine.files.names(), (std::set<std::string>{kGame}));
+}
+
+// --- The screen first, then the disk ------------------------------------------------------------
+
+TEST(SavedGames, TheReportOfATradeIsShownBeforeItsSaveAndNoKeyIsReadUntilTheSaveIsDone) {
+  Machine machine;
+  VirtualClock clock;
+  test::RecordingTerminal terminal(clock);
+  Console console(terminal, clock);
+  Game game{GameState{}, console};
+  terminal.watch(console);
+  // At each write of a save: what had been shown and how many keys had been read.
+  struct Moment {
+    std::size_t shots;
+    std::size_t waits;
+    std::string op;
+  };
+  std::vector<Moment> moments;
+  machine.files.onOperation = [&](const std::string& op) {
+    moments.push_back({terminal.shots.size(), terminal.waits.size(), op});
+  };
+  terminal.type(std::string(test::kSetUpKeys) + "<F2>1\n11\n10\n");
+  try {
+    play::startUpWithSeed(game, 7, machine.options());
+  } catch (const ScriptExhausted&) {
+  }
+  // The save of the purchase: its first step comes after a shot of the report, and its last
+  // before the next key is read.
+  std::size_t first = moments.size();
+  for (std::size_t i = 0; i < moments.size(); ++i) {
+    if (moments[i].op == "hold signals" && moments[i].shots > 0 &&
+        test::gridHas(terminal.shots[moments[i].shots - 1].grid, "You bought")) {
+      first = i;
+      break;
+    }
+  }
+  ASSERT_LT(first, moments.size()) << "no save after the report was shown";
+  std::size_t last = first;
+  while (last + 1 < moments.size() && moments[last].op != "release signals") ++last;
+  EXPECT_EQ(moments[last].op, "release signals");
+  EXPECT_EQ(moments[last].waits, moments[first].waits);
+  // The purchase was not yet saved when the report was first shown.
+  const std::size_t report = *terminal.firstShotWith("You bought");
+  EXPECT_LE(report + 1, moments[first].shots);
+  ASSERT_GT(terminal.waits.size(), moments[last].waits);
+  EXPECT_EQ(machine.saved().state.shares(1, 1), 10);
+}
+
+TEST(SavedGames, TheMainScreenIsShownBeforeItIsSaved) {
+  Machine machine;
+  VirtualClock clock;
+  test::RecordingTerminal terminal(clock);
+  Console console(terminal, clock);
+  Game game{GameState{}, console};
+  terminal.watch(console);
+  std::vector<std::size_t> shotsAtWrite;
+  machine.files.onOperation = [&](const std::string& op) {
+    if (op.rfind("create", 0) == 0) shotsAtWrite.push_back(terminal.shots.size());
+  };
+  terminal.type(std::string(test::kSetUpKeys) + test::kPurchaseKeys + test::kYearEndKeys);
+  try {
+    play::startUpWithSeed(game, 7, machine.options());
+  } catch (const ScriptExhausted&) {
+  }
+  // The last save is the year end's: the main screen of year 2 had been shown.
+  ASSERT_FALSE(shotsAtWrite.empty());
+  const std::size_t shown = shotsAtWrite.back();
+  ASSERT_GT(shown, 0u);
+  EXPECT_TRUE(test::gridHas(terminal.shots[shown - 1].grid, "This is year 2"))
+      << terminal.shots[shown - 1].text();
+  EXPECT_EQ(machine.saved().state.year, 2);
+}
+
+TEST(SavedGames, WhereTheGameIsSavedIsSaidInOneLine) {
+  Machine machine;
+  TestGame test;
+  ProgramExit exit;
+  ASSERT_TRUE(test::runFromStartUp(test, std::string(test::kSetUpKeys) + "<F8>y", machine.options(),
+                                   &exit));
+  ASSERT_EQ(machine.gameFiles().size(), 1u);
+  EXPECT_EQ(exit.whereSaved,
+            "The game is saved in " + machine.gameFiles()[0] + "; bourse continues it.");
+  TestGame unsaved;
+  play::SaveOptions noHome;
+  noHome.noFolder = "there is no home folder";
+  ASSERT_TRUE(
+      test::runFromStartUp(unsaved, std::string(" ") + test::kSetUpKeys + "<F8>y", noHome, &exit));
+  EXPECT_EQ(exit.whereSaved, "The game is not saved: there is no home folder.");
+}
+
+TEST(SavedGames, TheListingNamesEachGameItsPlayersItsYearAndWhenItWasPlayed) {
+  ManyGames machine(2);
+  machine.files.put(kGames + "/broken.json", "garbage");
+  machine.files.touch(kGames + "/broken.json", 0);
+  FakeFiles other(machine.locks);
+  ASSERT_EQ(other.lock(kGames + "/game-2.lock"), 0);
+  EXPECT_EQ(play::waitingGamesListing(machine.options()),
+            kGames +
+                "/game-1.json  P1, Bob and Jean E. Uss, year 3 of 11, last played 2026-12-31 "
+                "00:00\n" +
+                kGames +
+                "/game-2.json  P2, Bob and Jean E. Uss, year 3 of 12, last played "
+                "2026-12-30 00:00 (being played in another window)\n" +
+                kGames + "/broken.json  could not be read: not JSON (line 1, column 1)\n");
+  Machine empty;
+  EXPECT_EQ(play::waitingGamesListing(empty.options()), "No saved games in " + kGames + ".\n");
 }
 
 }  // namespace

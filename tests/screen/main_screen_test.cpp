@@ -220,7 +220,10 @@ TEST(AssetsBox, FiguresTooWideForThePictureStayInsideTheBox) {
   };
   const Case cases[] = {
       {-12'114'671'600.0, "$ -12,114,671,600", "$  -12114671600  $  -12114671600"},
-      {1.25e22, "$1.25000000000E22", "$1.250000000E22  $1.250000000E22"},
+      {-1'234'567'890'123.0, "$  -1234567890123", "$-1234567890123  $-1234567890123"},
+      {1.25e22, "$         1.25E22", "$       1.25E22  $       1.25E22"},
+      // The same figure reads alike on both rows.
+      {-1.1026673716e15, "$  -1.10266737E15", "$-1.10266737E15  $-1.10266737E15"},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -252,7 +255,7 @@ TEST(AssetsBox, DrawsTheFiguresAsTheyStandAndChangesNone) {
 
 struct FrameCase {
   const char* name;
-  void (*draw)(Game&);
+  void (*draw)(const Game&);
   int left;
   int right;
   int bottom;

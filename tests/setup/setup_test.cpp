@@ -11,6 +11,7 @@
 #include "play/play.hpp"
 #include "setup/internal.hpp"
 #include "support/recording_terminal.hpp"
+#include "support/test_game.hpp"
 #include "yearend/yearend.hpp"
 
 namespace bourse {
@@ -20,34 +21,24 @@ using test::gridHas;
 using test::RecordingTerminal;
 using test::textOf;
 
-struct SetupGame {
-  explicit SetupGame(double startSeconds = 0) : clock(startSeconds) { console.setTextMode(40, 25); }
-  VirtualClock clock;
-  RecordingTerminal terminal{clock};
-  Console console{terminal, clock};
-  Game game{GameState{}, console};
+// The set-up dialogue's game: the 40 x 25 screen, keeping every screen shown.
+struct SetupGame : test::TestGame {
+  explicit SetupGame(double startSeconds = 0) : TestGame(startSeconds, test::Keep::Screens) {
+    console.setTextMode(40, 25);
+  }
   GameState& state = game.state;
 
-  void type(std::string_view script) { terminal.type(script); }
   void runDialogue() { setup::newGameSetup(game); }
 
   // The first screen shown that holds the text; fails the test when there is none.
   const RecordingTerminal::Shot& firstShownWith(const std::string& text) {
-    for (const auto& shown : terminal.shots) {
-      if (gridHas(shown.grid, text)) return shown;
-    }
+    if (const auto i = shown(text)) return terminal.shots[*i];
     ADD_FAILURE() << "never shown: " << text;
     static RecordingTerminal::Shot none{-1, ScreenGrid{40, 25}};
     return none;
   }
-  bool everShown(const std::string& text) const {
-    for (const auto& shown : terminal.shots) {
-      if (gridHas(shown.grid, text)) return true;
-    }
-    return false;
-  }
   const ScreenGrid& screen() const { return console.grid(); }
-  double secondsPassed() { return static_cast<double>(clock.monotonicMicros()) / 1e6; }
+  double secondsPassed() const { return seconds(); }
 };
 
 // Two players, no computer, ten years, wildness 5, salary 1000.

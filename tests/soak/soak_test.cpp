@@ -96,6 +96,7 @@ class RandomPlayer {
 
   std::optional<std::string> nextKey() {
     checkGame();
+    checkChartPage();
     // Some made-up answers hold no key at all (a script of bytes the key parser skips).
     while (pending_.empty()) {
       if (answersLeft_-- <= 0) return std::nullopt;
@@ -113,11 +114,20 @@ class RandomPlayer {
   std::vector<std::string> faults;
   int checksInPlay = 0;
   int highestYear = 0;
+  int chartPagesSeen = 0;  // F7's chart after its table
 
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
   void type(const std::string& script) { test_.type(script); }
+
+  // F7's chart after its table: the keys of one answer follow each other without the screen
+  // being shown in between, so a chart page waiting for its key is checked where it stands.
+  void checkChartPage() {
+    if (!isChartPage(test_.console.grid())) return;
+    ++chartPagesSeen;
+    checkScreen(test_.console.grid());
+  }
 
   void checkGame() {
     if (!faults.empty()) return;  // the first broken rule is the one worth reading
@@ -230,6 +240,7 @@ class RandomPlayer {
                                      "<F8>",
                                      "<F5>",
                                      "<F2>",
+                                     "<F7>",
                                      "?",
                                      "<F9>",
                                      "<PgUp><PgDn>",
@@ -263,6 +274,7 @@ struct GameOutcome {
   std::vector<std::string> faults;
   bool reachedPlay = false;
   int highestYear = 0;
+  int chartPagesSeen = 0;
 };
 
 // Plays one game to its end (quitting, declining an extension, or the answers running out).
@@ -285,7 +297,8 @@ GameOutcome playOneGame(int seed, Style style, SetUp setUp, int answerLimit) {
     player.faults.push_back(std::string("the game failed: ") + e.what() + "\nthe screen:\n" +
                             test.terminal.shownScreenText());
   }
-  GameOutcome outcome{player.faults, player.checksInPlay > 0, player.highestYear};
+  GameOutcome outcome{player.faults, player.checksInPlay > 0, player.highestYear,
+                      player.chartPagesSeen};
   if (outcome.reachedPlay) {
     for (const std::string& fault : stateFaults(test.state())) outcome.faults.push_back(fault);
   }
@@ -297,6 +310,7 @@ void playSeeds(Style style, SeedRange fallback, int answerLimit, SetUp setUp = S
   int games = 0;
   int gamesPlayed = 0;
   int gamesPastFirstYear = 0;
+  int chartPagesSeen = 0;
   for (int seed = range.first; seed <= range.last; ++seed) {
     const GameOutcome outcome = playOneGame(seed, style, setUp, answerLimit);
     if (!outcome.faults.empty()) {
@@ -309,12 +323,18 @@ void playSeeds(Style style, SeedRange fallback, int answerLimit, SetUp setUp = S
       std::printf("seed %d: year %d\n", seed, outcome.highestYear);
     gamesPlayed += outcome.reachedPlay;
     gamesPastFirstYear += outcome.highestYear > 1;
+    chartPagesSeen += outcome.chartPagesSeen;
   }
+  if (std::getenv("BOURSE_SOAK_VERBOSE")) std::printf("chart pages: %d\n", chartPagesSeen);
   // A soak that never gets past the set-up proves nothing: most games must reach the main
   // screen, and sensible play must see year ends.
   EXPECT_GE(gamesPlayed * 2, games) << "games that reached the main screen";
   if (style == Style::Plausible) {
     EXPECT_GE(gamesPastFirstYear * 2, games) << "games past year 1";
+  }
+  // F7's visits go on to the chart after the table, and its page is checked like every other.
+  if (games >= 5) {
+    EXPECT_GT(chartPagesSeen, 0) << "chart pages seen";
   }
 }
 
@@ -333,6 +353,22 @@ TEST(Soak, LongWildGamesKeepEveryScreenWhole) {
 TEST(Fuzz, AbsurdAnswersInLongWildGamesKeepEveryScreenWhole) {
   playSeeds(Style::Absurd, {3001, 3005}, 30000, SetUp::LongAndWild);
 }
+
+// Long wild games of absurd answers once found unsound, each played as its own case: a short sale
+// of a stock priced 0 booked for a huge count, which took the seller's net assets to minus
+// infinity (20005, 20284).
+class NamedFuzzSeed : public ::testing::TestWithParam<int> {};
+
+TEST_P(NamedFuzzSeed, StaysSound) {
+  const int seed = GetParam();
+  const GameOutcome outcome = playOneGame(seed, Style::Absurd, SetUp::LongAndWild, 30000);
+  std::string report;
+  for (const std::string& fault : outcome.faults) report += fault + "\n";
+  EXPECT_TRUE(outcome.faults.empty()) << "seed " << seed << ":\n" << report;
+  EXPECT_TRUE(outcome.reachedPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, NamedFuzzSeed, ::testing::Values(20005, 20284));
 
 }  // namespace
 }  // namespace bourse::test

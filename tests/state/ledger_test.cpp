@@ -10,6 +10,8 @@
 namespace bourse {
 namespace {
 
+using test::holdLong;
+using test::holdShort;
 using test::TestGame;
 
 // Player 1's books in stock 1 (every company is priced 50 in the simple game).
@@ -46,22 +48,9 @@ struct BookingCase {
   Books after;
 };
 
-void holdLong(GameState& s, double shares, double average, double debt = 0) {
-  s.shares(1, 1) = shares;
-  s.averagePrice(1, 1) = average;
-  s.marginDebt(1, 1) = debt;
-}
-
-void holdShort(GameState& s, double shares, double average, double credit) {
-  s.shares(1, 1) = -shares;
-  s.averagePrice(1, 1) = average;
-  s.positionShortCredit(1, 1) = credit;
-  s.shortCredit[1] = credit;
-}
-
 const BookingCase kBookings[] = {
     {"a cash purchase takes its cost from cash and averages the price",
-     [](GameState& s) { holdLong(s, 100, 40); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 40); },
      [](GameState& s) { ledger::buy(s, 1, 1, 100); },
      {0, 200, 45, 0, 0, 0, 5000}},
     {"a margin purchase pays half from cash and borrows the other half",
@@ -69,11 +58,11 @@ const BookingCase kBookings[] = {
      [](GameState& s) { ledger::buyOnMargin(s, 1, 1, 100); },
      {2500, 100, 50, 2500, 0, 0, 5000}},
     {"a person's purchase floors the holding after adding a tenth",
-     [](GameState& s) { holdLong(s, 0.5, 50); },
+     [](GameState& s) { holdLong(s, 1, 1, 0.5, 50); },
      [](GameState& s) { ledger::buy(s, 1, 1, 10); },
      {4500, 10, (25 + 500) / 10.0, 0, 0, 0, 5000}},
     {"an automatic player's lots are added exactly",
-     [](GameState& s) { holdLong(s, 0.5, 50); },
+     [](GameState& s) { holdLong(s, 1, 1, 0.5, 50); },
      [](GameState& s) { ledger::buyLots(s, 1, 1, 10); },
      {4500, 10.5, 50, 0, 0, 0, 5000}},
     {"the computer's margin lots: half of their cost from cash, half borrowed",
@@ -85,59 +74,59 @@ const BookingCase kBookings[] = {
      [](GameState& s) { ledger::sellShort(s, 1, 1, 100); },
      {7500, -100, 50, 0, 2500, 2500, 0}},
     {"a short sale adds to a short position at the averaged price",
-     [](GameState& s) { holdShort(s, 100, 30, 1500); },
+     [](GameState& s) { holdShort(s, 1, 1, 100, 30, 1500); },
      [](GameState& s) { ledger::sellShort(s, 1, 1, 100); },
      {7500, -200, 40, 0, 4000, 4000, 0}},
     {"selling half of a margined holding repays half the debt",
-     [](GameState& s) { holdLong(s, 100, 40, 2000); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 40, 2000); },
      [](GameState& s) { ledger::sell(s, 1, 1, 50); },
      {6500, 50, 40, 1000, 0, 0, 5000}},
     {"the debt left after a part sale is kept in whole dollars",
-     [](GameState& s) { holdLong(s, 100, 40, 1001); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 40, 1001); },
      [](GameState& s) { ledger::sell(s, 1, 1, 50); },
      {6999.5, 50, 40, 500, 0, 0, 5000}},
     {"selling every share repays the whole debt and clears the average",
-     [](GameState& s) { holdLong(s, 100, 40, 2000); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 40, 2000); },
      [](GameState& s) { ledger::sell(s, 1, 1, 100); },
      {8000, 0, 0, 0, 0, 0, 5000}},
     {"the computer sells its whole holding and repays the debt",
-     [](GameState& s) { holdLong(s, 100, 40, 2000); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 40, 2000); },
      [](GameState& s) { EXPECT_EQ(ledger::sellAll(s, 1, 1), 100); },
      {8000, 0, 0, 0, 0, 0, 5000}},
     {"buying back part of a short frees its share of the credit",
-     [](GameState& s) { holdShort(s, 100, 50, 2500); },
+     [](GameState& s) { holdShort(s, 1, 1, 100, 50, 2500); },
      [](GameState& s) { ledger::buyBack(s, 1, 1, 40); },
      {4000, -60, 50, 0, 1500, 1500, 5000}},
     {"buying back the whole short frees all the credit and clears the average",
-     [](GameState& s) { holdShort(s, 100, 50, 2500); },
+     [](GameState& s) { holdShort(s, 1, 1, 100, 50, 2500); },
      [](GameState& s) { ledger::buyBack(s, 1, 1, 100); },
      {2500, 0, 0, 0, 0, 0, 5000}},
     {"the computer buys back its whole short position",
-     [](GameState& s) { holdShort(s, 100, 50, 2500); },
+     [](GameState& s) { holdShort(s, 1, 1, 100, 50, 2500); },
      [](GameState& s) { EXPECT_EQ(ledger::buyBackAll(s, 1, 1), 100); },
      {2500, 0, 0, 0, 0, 0, 5000}},
     {"paying margin moves cash onto the debt",
-     [](GameState& s) { holdLong(s, 100, 40, 2000); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 40, 2000); },
      [](GameState& s) { ledger::payMargin(s, 1, 1, 500); },
      {4500, 100, 40, 1500, 0, 0, 5000}},
     {"a short margin call puts cash up as more credit",
-     [](GameState& s) { holdShort(s, 100, 20, 1000); },
+     [](GameState& s) { holdShort(s, 1, 1, 100, 20, 1000); },
      [](GameState& s) { ledger::chargeShortCall(s, 1, 1, 1500); },
      {3500, -100, 20, 0, 2500, 2500, 5000}},
     {"a bankrupt holding is lost and its margin loan still repaid",
-     [](GameState& s) { holdLong(s, 100, 30, 1000); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 30, 1000); },
      [](GameState& s) { ledger::writeOffBankruptHolding(s, 1, 1); },
      {4000, 0, 0, 0, 0, 0, 5000}},
     {"a short seller of a bankrupt company keeps the proceeds",
      [](GameState& s) {
-       holdShort(s, 100, 50, 2500);
+       holdShort(s, 1, 1, 100, 50, 2500);
        s.shortCredit[1] = 3000;  // 500 more held for another position
      },
      [](GameState& s) { ledger::keepShortProceeds(s, 1, 1); },
      {7500, 0, 0, 0, 500, 0, 5000}},
     {"the court closes every position and sets the short credit to 0",
      [](GameState& s) {
-       holdLong(s, 100, 40, 1000);
+       holdLong(s, 1, 1, 100, 40, 1000);
        s.shares(2, 1) = -100;
        s.positionShortCredit(2, 1) = 2500;
        s.shortCredit[1] = 3000;  // not the sum of the positions' credit: set to 0 all the same
@@ -153,13 +142,13 @@ const BookingCase kBookings[] = {
      [](GameState& s) { ledger::chargeFee(s, 1, 5250); },
      {-250, 0, 0, 0, 0, 0, 5000}},
     {"a split doubles the holding and halves its average price",
-     [](GameState& s) { holdLong(s, 100, 40, 800); },
+     [](GameState& s) { holdLong(s, 1, 1, 100, 40, 800); },
      [](GameState& s) { ledger::splitHolding(s, 1, 1); },
      {5000, 200, 20, 800, 0, 0, 5000}},
     {"the year's income: interest on cash, dividends, margin interest, then the salary",
      [](GameState& s) {
        s.cash[1] = 1000;
-       holdLong(s, 100, 40, 200);  // a dividend of 1 a share
+       holdLong(s, 1, 1, 100, 40, 200);  // a dividend of 1 a share
        s.salary = 500;
      },
      [](GameState& s) { ledger::payYearIncome(s, 1, 10, 0.5f); },

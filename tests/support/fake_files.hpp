@@ -5,11 +5,14 @@
 // every step and look at what is left.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "play/save/files.hpp"
 
@@ -48,6 +51,23 @@ class FakeFiles : public play::save::Files {
   play::save::FileError createFails = 0;
   // Makes the folder impossible to create.
   play::save::FileError makeFoldersFails = 0;
+  // Files that cannot be opened for reading (their mode 000, say), with the error.
+  std::map<std::string, play::save::FileError> readFails;
+  // Makes every folder one that cannot be written (its mode 0500, say).
+  play::save::FileError canWriteFails = 0;
+  // The time of day, in seconds since 1970; every operation that changes a file stamps it, and
+  // the clock moves on a minute with each stamp, so that the last written is the newest.
+  std::int64_t clock = 1'798'761'600;  // 2027-01-01 00:00 UTC
+  // Every operation that changes the disk, in order ("create <path>", "write <path>", "sync
+  // <path>", "rename <from> <to>", "hold signals", "release signals"...), for tests of order.
+  std::vector<std::string> log;
+  // Called at every operation with its log entry, before it is done (a test may look at the
+  // screen there).
+  std::function<void(const std::string&)> onOperation;
+  // The locks this program holds.
+  const std::set<std::string>& held() const { return held_; }
+  // A file's modification time.
+  void touch(const std::string& path, std::int64_t when);
 
   // What the disk holds after the crash: the synced names with their synced contents.
   std::map<std::string, std::string> afterCrash() const;
@@ -63,16 +83,25 @@ class FakeFiles : public play::save::Files {
   play::save::FileError link(const std::string& from, const std::string& to) override;
   play::save::FileError remove(const std::string& path) override;
   play::save::FileError syncFolder(const std::string& path) override;
+  std::vector<std::string> list(const std::string& folder) override;
+  play::save::FileError canWrite(const std::string& folder) override;
+  std::int64_t now() override { return clock; }
   play::save::FileError lock(const std::string& path) override;
+  void unlock(const std::string& path) override;
+  void holdSignals() override { note("hold signals"); }
+  void releaseSignals() override { note("release signals"); }
 
  private:
   struct Node {
     std::string data;
     std::string synced;
+    std::int64_t modified = 0;
     enum class Kind { File, Folder, Link } kind = Kind::File;
   };
   // Counts the operation; true when it is the one to fail.
-  bool failsNow();
+  bool failsNow(const std::string& what);
+  void note(const std::string& what);
+  std::map<int, std::string> handleNames_;
 
   LockTable& locks_;
   std::set<std::string> held_;

@@ -19,8 +19,9 @@ bool gridHas(const ScreenGrid& grid, std::string_view text) {
 
 void RecordingTerminal::present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                                 bool cursorVisible) {
+  if (onPresent) onPresent(grid);
   ScriptedTerminal::present(grid, cursorRow, cursorColumn, cursorVisible);
-  shots.push_back({clock_.monotonicMicros(), grid});
+  if (keepShots_) shots.push_back({clock_.monotonicMicros(), grid});
 }
 
 std::optional<std::string> RecordingTerminal::readKey(std::int64_t timeoutMicros, WaitKind kind) {

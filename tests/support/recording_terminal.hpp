@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ class RecordingTerminal : public ScriptedTerminal {
   // From now on keeps a Wait at every read, with the console's grid: a poll with no time to
   // wait presents nothing, so the last shot can be older than what the game had drawn.
   void watch(const Console& console) { console_ = &console; }
+  // Whether each presented screen is kept in `shots` (it is unless switched off: a whole game
+  // would keep thousands).
+  void keepShots(bool keep) { keepShots_ = keep; }
+  // Shown each presented screen first, kept or not: the game presents the screen before every
+  // wait, timed pauses included, so a watcher sees the messages that stay up only for a pause.
+  std::function<void(const ScreenGrid&)> onPresent;
 
   void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
                bool cursorVisible) override;
@@ -65,6 +72,7 @@ class RecordingTerminal : public ScriptedTerminal {
  private:
   VirtualClock& clock_;
   const Console* console_ = nullptr;
+  bool keepShots_ = true;
 };
 
 }  // namespace bourse::test

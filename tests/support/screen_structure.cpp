@@ -72,6 +72,17 @@ std::string textOf(const ScreenGrid& grid, int row, int column, int length) {
   return text;
 }
 
+// The key bar on row 43 and nothing on row 42.
+void checkBelowThePanels(const ScreenGrid& grid, std::vector<std::string>& faults) {
+  const std::string bar = keyBarText();
+  if (textOf(grid, 43, 1, static_cast<int>(bar.size())) != bar) {
+    faults.push_back("the key bar is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
+  }
+  if (textOf(grid, 42, 1, 80) != std::string(80, ' ')) {
+    faults.push_back("text below the panels on row 42: '" + textOf(grid, 42, 1, 80) + "'");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount) {
@@ -86,22 +97,29 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
     checkFrame(grid, 1, 1, 43, 80, "help's frame", faults);
     return faults;
   }
+  // A chart page: one frame over the panels' whole width, the key bar below it.
+  if (isChartPage(grid)) {
+    checkFrame(grid, 1, 1, 41, 80, "chart page's frame", faults);
+    checkBelowThePanels(grid, faults);
+    return faults;
+  }
   // The main screen's panels: the message window (or the alert window in its place) and the
   // assets box on the right, the key bar below them.
   if (columnCarriesFrame(grid, 80)) {
     checkFrame(grid, 1, 45, 24, 80, "message window", faults);
     checkFrame(grid, 25, 45, 41, 80, "assets box", faults);
-    const std::string bar = keyBarText();
-    if (textOf(grid, 43, 1, static_cast<int>(bar.size())) != bar) {
-      faults.push_back("the key bar is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
-    }
-    if (textOf(grid, 42, 1, 80) != std::string(80, ' ')) {
-      faults.push_back("text below the panels on row 42: '" + textOf(grid, 42, 1, 80) + "'");
-    }
+    checkBelowThePanels(grid, faults);
     // The report and history frames over the left panel.
     if (columnCarriesFrame(grid, 1)) checkFrame(grid, 1, 1, 41, 44, "left panel's frame", faults);
   }
   return faults;
+}
+
+bool isChartPage(const ScreenGrid& grid) {
+  if (grid.columns() != 80 || grid.rows() != 43) return false;
+  return grid.at(1, 1).character == static_cast<std::uint8_t>(kBoxTopLeft) &&
+         grid.at(1, 45).character == static_cast<std::uint8_t>(kBoxHorizontal) &&
+         grid.at(1, 80).character == static_cast<std::uint8_t>(kBoxTopRight);
 }
 
 }  // namespace bourse::test

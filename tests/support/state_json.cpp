@@ -152,6 +152,14 @@ std::string stateToJson(const GameState& state) {
   holdings(json, "marginDebt", state.marginDebt);
   holdings(json, "averagePrice", state.averagePrice);
   holdings(json, "positionShortCredit", state.positionShortCredit);
+
+  json.key("netAssetHistory");
+  json.array(1, kLastYear, [&](long year) {
+    json.array(1, kMaxPlayers,
+               [&](long player) { json.value(state.netAssetHistory(year, player)); });
+  });
+  json.key("netAssetHistoryFirstYear");
+  json.value(state.netAssetHistoryFirstYear);
   json.close();
   return std::move(json).text();
 }

@@ -88,19 +88,33 @@ TEST(StateJson, EveryTableHasItsWholeRangeInOrder) {
     std::size_t inner;  // 0: a flat array
   };
   const Shape shapes[] = {
-      {"stockName", 40, 0},    {"volatilityWord", 9, 0},
-      {"outlookWord", 10, 0},  {"price", 40, 0},
-      {"dividend", 40, 0},     {"volatility", 40, 0},
-      {"outlook", 40, 0},      {"priceHistory", 40, 61},
-      {"interestRate", 61, 0}, {"marketLevel", 61, 0},
-      {"fundComponent", 5, 3}, {"fundScaledPrice", 3, 0},
-      {"fundFactor", 3, 0},    {"playerName", 6, 0},
-      {"cash", 6, 0},          {"netAssetValue", 6, 0},
-      {"shortCredit", 6, 0},   {"shortPower", 6, 0},
-      {"debtCount", 6, 0},     {"suspension", 6, 0},
-      {"computerLevel", 6, 0}, {"fundCallMark", 6, 0},
-      {"shares", 40, 6},       {"marginDebt", 40, 6},
-      {"averagePrice", 40, 6}, {"positionShortCredit", 40, 6},
+      {"stockName", 40, 0},
+      {"volatilityWord", 9, 0},
+      {"outlookWord", 10, 0},
+      {"price", 40, 0},
+      {"dividend", 40, 0},
+      {"volatility", 40, 0},
+      {"outlook", 40, 0},
+      {"priceHistory", 40, 61},
+      {"interestRate", 61, 0},
+      {"marketLevel", 61, 0},
+      {"fundComponent", 5, 3},
+      {"fundScaledPrice", 3, 0},
+      {"fundFactor", 3, 0},
+      {"playerName", 6, 0},
+      {"cash", 6, 0},
+      {"netAssetValue", 6, 0},
+      {"shortCredit", 6, 0},
+      {"shortPower", 6, 0},
+      {"debtCount", 6, 0},
+      {"suspension", 6, 0},
+      {"computerLevel", 6, 0},
+      {"fundCallMark", 6, 0},
+      {"shares", 40, 6},
+      {"marginDebt", 40, 6},
+      {"averagePrice", 40, 6},
+      {"positionShortCredit", 40, 6},
+      {"netAssetHistory", 61, 6},
   };
   for (const Shape& shape : shapes) {
     const std::vector<std::string> outer = elements(fieldText(json, shape.name));
@@ -110,7 +124,7 @@ TEST(StateJson, EveryTableHasItsWholeRangeInOrder) {
     }
   }
   for (const char* scalar : {"playerCount", "year", "gameYears", "redrawFlag", "wildness", "salary",
-                             "computerWorkingLevel"}) {
+                             "computerWorkingLevel", "netAssetHistoryFirstYear"}) {
     EXPECT_EQ(fieldText(json, scalar), "0") << scalar;
   }
 

@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bourse-seeded: the seed must be a number, not '%s'\n", argv[1]);
     return 2;
   }
-  const bourse::play::SaveOptions saves{bourse::play::save::defaultSaveFolder(), newGame};
+  const bourse::play::save::SavePlace place = bourse::play::save::defaultSavePlace();
+  bourse::play::SaveOptions saves{place.folder, newGame};
+  saves.noFolder = place.problem;
   return bourse::playInTerminal("bourse-seeded", [seed, &saves](bourse::Game& game) {
     bourse::play::startUpWithSeed(game, seed, saves);
   });

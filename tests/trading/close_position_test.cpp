@@ -8,6 +8,8 @@
 namespace bourse {
 namespace {
 
+using test::holdLong;
+using test::holdShort;
 using test::TradingGame;
 
 constexpr char kOddLot[] = "You must trade in round lots";
@@ -15,21 +17,6 @@ constexpr char kNegativeCount[] = "Give 10 shares or more, or";
 constexpr char kTooManyLong[] = "You do not have that many";
 constexpr char kTooManyShort[] = "You are not short that many";
 constexpr char kNoCash[] = "cash for that!";
-
-// Ann holds stock 1 long.
-void holdLong(TradingGame& t, double shares, double averagePrice, double marginDebt = 0) {
-  t.state().shares(1, 1) = shares;
-  t.state().averagePrice(1, 1) = averagePrice;
-  t.state().marginDebt(1, 1) = marginDebt;
-}
-
-// Ann holds stock 1 short, with the given credit (her only one unless more is added).
-void holdShort(TradingGame& t, double shares, double averagePrice, double credit) {
-  t.state().shares(1, 1) = -shares;
-  t.state().averagePrice(1, 1) = averagePrice;
-  t.state().positionShortCredit(1, 1) = credit;
-  t.state().shortCredit[1] += credit;
-}
 
 // --- Sales ---------------------------------------------------------------------------------
 
@@ -49,7 +36,7 @@ class Sale : public ::testing::TestWithParam<SaleCase> {};
 TEST_P(Sale, BooksTheProceedsAndRepaysTheDebtOfTheSoldShares) {
   const SaleCase& c = GetParam();
   TradingGame t;
-  holdLong(t, c.held, 40, c.debt);
+  holdLong(t.state(), 1, 1, c.held, 40, c.debt);
   t.type(std::string("1\n1"
                      "1\n") +
          c.count + "\n");
@@ -89,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sale, RefusalNamesTheStockForTwoSeconds) {
   TradingGame t;
-  holdLong(t, 20, 40);
+  holdLong(t.state(), 1, 1, 20, 40);
   t.type(
       "1\n1"
       "1\n30\n"
@@ -105,7 +92,7 @@ TEST(Sale, RefusalNamesTheStockForTwoSeconds) {
 
 TEST(Sale, DialogueAndConfirmationStandWhereTheyBelong) {
   TradingGame t;
-  holdLong(t, 100, 40);
+  holdLong(t.state(), 1, 1, 100, 40);
   t.type(
       "1\n1"
       "1\n50\n"
@@ -141,7 +128,7 @@ TEST(Sale, DialogueAndConfirmationStandWhereTheyBelong) {
 // plain form, as above.
 TEST(Sale, AHugePriceAfterALongNameStaysInsideTheWindow) {
   TradingGame t;
-  holdLong(t, 10, 40);
+  holdLong(t.state(), 1, 1, 10, 40);
   t.state().stockName[1] = "Income Mutual Shares";
   t.state().price(1) = 41606560;
   t.type(
@@ -160,7 +147,7 @@ TEST(Sale, AHugePriceAfterALongNameStaysInsideTheWindow) {
 // form inside the window.
 TEST(Sale, AHugeHoldingLeftStaysInsideTheWindow) {
   TradingGame t;
-  holdLong(t, 1.2345678901234567e20, 40);
+  holdLong(t.state(), 1, 1, 1.2345678901234567e20, 40);
   t.type(
       "1\n1"
       "1\n10\n"
@@ -173,7 +160,7 @@ TEST(Sale, AHugeHoldingLeftStaysInsideTheWindow) {
 
 TEST(Sale, KeepsTheNetAssets) {
   TradingGame t;
-  holdLong(t, 100, 30, 1500);
+  holdLong(t.state(), 1, 1, 100, 30, 1500);
   const double before = test::netAssetsOf(t.state(), 1);
   t.type(
       "1\n1"
@@ -186,7 +173,7 @@ TEST(Sale, KeepsTheNetAssets) {
 
 TEST(Sale, StockNumbersOutsideTheTableAskAgain) {
   TradingGame t;
-  holdLong(t, 100, 40);
+  holdLong(t.state(), 1, 1, 100, 40);
   t.state().shares(40, 1) = 20;
   t.state().price(40) = 50;
   // 41, 40.5 and 0.4 ask again; then 10 shares of stock 1 are sold; 10 of the last stock, 40;
@@ -228,7 +215,7 @@ class BuyBack : public ::testing::TestWithParam<BuyBackCase> {};
 TEST_P(BuyBack, FreesTheCreditOfTheBoughtShares) {
   const BuyBackCase& c = GetParam();
   TradingGame t;
-  holdShort(t, c.shortShares, 40, c.credit);
+  holdShort(t.state(), 1, 1, c.shortShares, 40, c.credit);
   if (c.otherCredit != 0) {
     t.state().shares(2, 1) = -200;
     t.state().positionShortCredit(2, 1) = c.otherCredit;
@@ -290,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BuyBack, DialogueAndConfirmationStandWhereTheyBelong) {
   TradingGame t;
-  holdShort(t, 100, 40, 2000);
+  holdShort(t.state(), 1, 1, 100, 40, 2000);
   t.state().price(1) = 30;
   t.type(
       "1\n2"
@@ -335,7 +322,7 @@ TEST(BuyBack, RefusalsStandAtColumnFortyNine) {
   };
   for (const Case& c : cases) {
     TradingGame t;
-    holdShort(t, 100, 40, 2000);
+    holdShort(t.state(), 1, 1, 100, 40, 2000);
     t.state().cash[1] = c.cash;
     t.type(std::string("1\n2"
                        "1\n") +
@@ -354,7 +341,7 @@ TEST(BuyBack, RefusalsStandAtColumnFortyNine) {
 TEST(BuyBack, NothingToBuyBackGoesOnQuietly) {
   // A long holding: a count asks again without a message, -1 goes back to the menu.
   TradingGame t;
-  holdLong(t, 100, 40);
+  holdLong(t.state(), 1, 1, 100, 40);
   t.type(
       "1\n2"
       "1\n10\n"
@@ -404,7 +391,7 @@ TEST(BuyBack, ANumberForAStockNotHeldIsMoreThanShort) {
 
 TEST(BuyBack, KeepsTheNetAssets) {
   TradingGame t;
-  holdShort(t, 100, 40, 2000);
+  holdShort(t.state(), 1, 1, 100, 40, 2000);
   t.state().price(1) = 45;
   t.state().cash[1] = 7000;
   const double before = test::netAssetsOf(t.state(), 1);
@@ -455,7 +442,7 @@ TEST(HighlightedTable, MarksTheSideBeingClosed) {
 
 TEST(HighlightedTable, ASoldOutStockIsNoLongerMarked) {
   TradingGame t;
-  holdLong(t, 20, 40);
+  holdLong(t.state(), 1, 1, 20, 40);
   t.type(
       "1\n1"
       "1\n-1\n"
@@ -573,7 +560,7 @@ TEST(ForcedSale, SkipsThePlayerPromptAndReturnsOnThree) {
 TEST(ForcedSale, SellsLikeTheOrdinaryDialogue) {
   TradingGame t;
   t.state().redrawFlag = 1;  // as the settlement leaves it while the sale runs
-  holdLong(t, 100, 40, 1000);
+  holdLong(t.state(), 1, 1, 100, 40, 1000);
   t.type(
       "1"
       "1\n-1\n"
@@ -600,7 +587,7 @@ TEST(ForcedSale, AFundInvestorGetsTheMenu) {
   // Only the computer player is turned away once the settlement has chosen the player.
   TradingGame t;
   t.state().playerName[1] = "Income";
-  holdLong(t, 100, 40);
+  holdLong(t.state(), 1, 1, 100, 40);
   t.type(
       "1"
       "1\n100\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "trading/trading.hpp"
@@ -293,7 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShortCase{"-10 is refused as a count below -9", "-10", 49, 5000, 0, kNegativeCount},
         ShortCase{"-1 with negative power is refused for the power", "-1", 49, -1000, 0, kNoCredit},
         ShortCase{"-1 on a stock priced 0 has no price to sell at", "-1", 0, 5000, 0, kNoPrice},
-        ShortCase{"a bankrupt stock may be shorted", "100", 0, 5000, -100, nullptr},
+        ShortCase{"-9 on a stock priced 0 has no price to sell at", "-9", 0, 5000, 0, kNoPrice},
+        ShortCase{"-5 on a stock priced 0 has no price to sell at", "-5", 0, 5000, 0, kNoPrice},
+        ShortCase{"10 of a stock priced 0 are not sold short", "10", 0, 5000, 0, kNoPrice},
+        ShortCase{"100 of a stock priced 0 are not sold short", "100", 0, 5000, 0, kNoPrice},
+        ShortCase{"1e30 of a stock priced 0 are not sold short", "1e30", 0, 5000, 0, kNoPrice},
+        ShortCase{"-10 of a stock priced 0 has no price either", "-10", 0, 5000, 0, kNoPrice},
+        ShortCase{"a stock priced 1 may be shorted", "100", 1, 5000, -100, nullptr},
         ShortCase{"a cheap stock may be shorted", "30", 3, 5000, -30, nullptr}));
 
 TEST(ShortSale, HundredAtTwentyMovesEveryFieldAndKeepsTheNetAssets) {
@@ -324,26 +331,67 @@ TEST(ShortSale, HundredAtTwentyMovesEveryFieldAndKeepsTheNetAssets) {
   EXPECT_DOUBLE_EQ(t.secondsShown(*i), 3.0);
 }
 
-// A stock priced 0 passes the credit test for any count; a count of 1e100 is reported in the short
-// form inside the window instead of wrapping over the stock table and the frame.
-TEST(ShortSale, AHugeCountOfAStockPricedZeroIsReportedInsideTheWindow) {
+// A count of 1e30 (with the short power for it) is reported in the short form inside the window
+// instead of wrapping over the stock table and the frame.
+TEST(ShortSale, AHugeCountIsReportedInsideTheWindow) {
   TradingGame t;
-  t.state().price(1) = 0;
+  t.state().price(1) = 1;
+  t.state().shortPower[1] = 1e31;
   t.type(
       "1\n3"
-      "1\n1e100\n"
+      "1\n1e30\n"
       "4");
   trading::openPosition(t.game);
-  EXPECT_EQ(t.state().shares(1, 1), -1e100);
-  auto i = t.shownAt(5, 48, "You shorted 1.0000000E100 shares");
-  ASSERT_TRUE(i);
+  EXPECT_EQ(t.state().shares(1, 1), -1e30);
+  auto i = t.shownAt(5, 48, "You shorted        1E30 shares");
+  ASSERT_TRUE(i) << t.shot(t.terminal.shots.size() - 1).rowText(5);
   const ScreenGrid& g = t.shot(*i);
-  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 32), "You are now short 1.00000000E100");
+  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 32), "You are now short          1E30 ");
   for (int row = 2; row <= 23; ++row) {
     EXPECT_EQ(TradingGame::textOf(g, row, 80, 1), "\xba") << "row " << row;
     EXPECT_EQ(TradingGame::textOf(g, row, 45, 1), "\xba") << "row " << row;
   }
 }
+
+// A trade the books cannot hold (the account valued at infinity once it is booked) is refused,
+// though the cash or the short power would pay for it; a smaller one of the same account goes
+// through.
+struct TooLargeCase {
+  const char* menuKey;
+  const char* count;
+  bool refused;
+};
+
+class TooLarge : public ::testing::TestWithParam<TooLargeCase> {};
+
+TEST_P(TooLarge, IsRefusedWithNothingBooked) {
+  const TooLargeCase& c = GetParam();
+  TradingGame t;
+  t.state().price(1) = 10;
+  t.state().cash[1] = 1e305;
+  t.state().shortPower[1] = 1e305;
+  updateNetAssets(t.state());
+  t.type(std::string("1\n") + c.menuKey + "1\n" + c.count + "\n" + (c.refused ? "0\n4" : "4"));
+  trading::openPosition(t.game);
+  updateNetAssets(t.state());
+  EXPECT_EQ(t.everShown("That trade is too large"), c.refused) << c.count;
+  if (c.refused) {
+    EXPECT_TRUE(t.everShown("for the books to hold."));
+    EXPECT_EQ(t.state().shares(1, 1), 0);
+    EXPECT_EQ(t.state().cash[1], 1e305);
+  } else {
+    EXPECT_NE(t.state().shares(1, 1), 0);
+  }
+  EXPECT_TRUE(std::isfinite(t.state().netAssetValue[1]));
+  EXPECT_TRUE(std::isfinite(t.state().shortPower[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenPosition, TooLarge,
+                         ::testing::Values(TooLargeCase{"1", "1e300", true},
+                                           TooLargeCase{"2", "1e300", true},
+                                           TooLargeCase{"3", "1e300", true},
+                                           TooLargeCase{"1", "1e30", false},
+                                           TooLargeCase{"3", "1e30", false}));
 
 TEST(ShortSale, SecondShortAveragesThePriceReceived) {
   TradingGame t;

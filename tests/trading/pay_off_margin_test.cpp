@@ -195,8 +195,8 @@ TEST(Payment, AHugeDebtStaysInsideTheWindow) {
   t.state().cash[1] = 1e21;
   t.type("1\n6\n-1\n");
   trading::payOffMargin(t.game);
-  EXPECT_TRUE(t.shownAt(14, 48, "You owe $  100000000000000000000\xba"));
-  auto i = t.shownAt(3, 48, "You paid $100000000000000000000.\xba");
+  EXPECT_TRUE(t.shownAt(14, 48, "You owe $         1E20          \xba"));
+  auto i = t.shownAt(3, 48, "You paid $        1E20.         \xba");
   ASSERT_TRUE(i);
   EXPECT_EQ(TradingGame::textOf(t.shot(*i), 7, 48, 33), "of $            0               \xba");
 }

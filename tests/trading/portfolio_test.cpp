@@ -103,9 +103,9 @@ TEST(Portfolio, HugeFiguresKeepToTheirColumns) {
   t.state().averagePrice(1, 1) = 50;
   t.state().price(1) = 100;
   showFor(t, "1");
-  EXPECT_EQ(t.textAt(6, 35, 14), "1.00000000E20 ");
-  EXPECT_EQ(t.textAt(6, 49, 17), "1.00000000000E22 ");
-  EXPECT_EQ(t.textAt(6, 66, 15), "5.000000000E21 ");
+  EXPECT_EQ(t.textAt(6, 35, 14), "       1E20   ");
+  EXPECT_EQ(t.textAt(6, 49, 17), "           1E22  ");
+  EXPECT_EQ(t.textAt(6, 66, 15), "          5E21 ");
   EXPECT_EQ(t.textAt(7, 1, 80), std::string(80, ' '));
 }
 

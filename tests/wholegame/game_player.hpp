@@ -20,6 +20,7 @@
 #include "game.hpp"
 #include "state/game_state.hpp"
 #include "support/recording_terminal.hpp"
+#include "support/test_game.hpp"
 
 namespace bourse::test {
 
@@ -165,36 +166,12 @@ class GamePlayer {
   int plannedYear_ = 0;
 };
 
-// A terminal that passes everything on to the scripted one and shows each presented screen to a
-// watcher first: the game presents the screen before every wait, timed pauses included, so the
-// watcher sees the messages that stay up only for a pause.
-class WatchedTerminal : public Terminal {
- public:
-  explicit WatchedTerminal(Terminal& inner) : inner_(inner) {}
-  std::function<void(const ScreenGrid&)> onPresent;
-
-  void present(const ScreenGrid& grid, int cursorRow, int cursorColumn,
-               bool cursorVisible) override {
-    if (onPresent) onPresent(grid);
-    inner_.present(grid, cursorRow, cursorColumn, cursorVisible);
-  }
-  std::optional<std::string> readKey(std::int64_t timeoutMicros, WaitKind kind) override {
-    return inner_.readKey(timeoutMicros, kind);
-  }
-  void dropTypedAhead() override { inner_.dropTypedAhead(); }
-
- private:
-  Terminal& inner_;
-};
-
-// A game whose every presented screen can be watched.
-struct WatchedGame {
-  explicit WatchedGame(double startSeconds = 0.0) : clock(startSeconds) {}
-  VirtualClock clock;
-  ScriptedTerminal scripted{clock};
-  WatchedTerminal terminal{scripted};
-  Console console{terminal, clock};
-  Game game{GameState{}, console};
+// A whole game whose every presented screen can be watched (terminal.onPresent): the game
+// presents the screen before every wait, timed pauses included, so the watcher sees the
+// messages that stay up only for a pause.  No screen is kept.
+struct WatchedGame : TestGame {
+  explicit WatchedGame(double startSeconds = 0.0) : TestGame(startSeconds) {}
+  ScriptedTerminal& scripted = terminal;
 };
 
 }  // namespace bourse::test

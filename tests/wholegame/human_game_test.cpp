@@ -148,9 +148,9 @@ TEST(LongGame, ReportsEveryYearOfAFortyFiveYearGameWaitForTheirKeys) {
   EXPECT_EQ(test.state().year, 46);
   EXPECT_TRUE(player.unknownWaits.empty()) << player.unknownWaits.front();
   EXPECT_TRUE(faults.empty()) << faults.front();
-  // 45 year ends, 45 portfolios, 45 histories, and the page break of the histories of years 31
-  // to 45.
-  EXPECT_EQ(player.pressAnyKeyWaits, 45 + 45 + 45 + 15);
+  // 45 year ends, 45 portfolios, 45 histories with the chart after each, and the page break of
+  // the histories of years 31 to 45.
+  EXPECT_EQ(player.pressAnyKeyWaits, 45 + 45 + 45 + 45 + 15);
 }
 
 }  // namespace

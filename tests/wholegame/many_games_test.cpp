@@ -27,6 +27,25 @@ std::string setUpKeys(int seed) {
   return keys;
 }
 
+// Each player's road: at the first main screen of every year, the step the year end recorded is
+// the net asset value the main screen has just worked out (nothing is booked in between), and
+// every year from the first holds one.
+struct RoadWatch {
+  int yearSeen = 0;
+  void check(const GameState& s, std::vector<std::string>& faults) {
+    if (s.year == yearSeen) return;
+    yearSeen = s.year;
+    if (s.netAssetHistoryFirstYear != 1) faults.push_back("the road does not start at year 1");
+    for (int p = 1; p <= s.playerCount; ++p) {
+      if (s.netAssetHistory(1, p) != 5000) faults.push_back("the road's first step is not $5,000");
+      if (s.netAssetHistory(s.year, p) != s.netAssetValue[p]) {
+        faults.push_back("year " + std::to_string(s.year) + ", player " + std::to_string(p) +
+                         ": the road's step is not the net asset value");
+      }
+    }
+  }
+};
+
 TEST(ManyGames, TwelveYearsOfTradingAtEveryComputerLevelKeepTheBooksStraight) {
   for (int seed = 1; seed <= 28; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -38,8 +57,10 @@ TEST(ManyGames, TwelveYearsOfTradingAtEveryComputerLevelKeepTheBooksStraight) {
     player.typeAhead(setUpKeys(seed));
     player.planTrades = [&](const GameState& s) { return traders.plan(s); };
     player.atF5 = [&](const GameState& s) { watch.startOfTurn(s); };
+    RoadWatch road;
     player.atMainScreen = [&](const GameState& s) {
       traders.runChecks(s);
+      road.check(s, faults);
       for (const std::string& fault : stateFaults(s)) faults.push_back(fault);
       for (int p = 1; p <= s.playerCount; ++p) {
         const double sum = sumOfPositionCredit(s, p);
@@ -99,14 +120,20 @@ TEST(ManyGames, WildGamesWherePlayersSentToForcedSalesSellStaySound) {
       }
       return "";
     };
+    RoadWatch road;
     player.atMainScreen = [&](const GameState& s) {
       traders.runChecks(s);
+      road.check(s, faults);
       for (const std::string& fault : stateFaults(s)) faults.push_back(fault);
     };
     player.extensionAnswers = {"0\n"};
 
     EXPECT_EQ(playFromStart(game.game, seed), Ending::Quit);
     EXPECT_EQ(game.game.state.year, 21);
+    // The last step, recorded at the year end that ended the game, is the winner's figure.
+    for (int p = 1; p <= game.game.state.playerCount; ++p) {
+      EXPECT_EQ(game.game.state.netAssetHistory(21, p), game.game.state.netAssetValue[p]);
+    }
     if (!player.unknownWaits.empty()) faults.push_back("a wait: " + player.unknownWaits.front());
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
     if (::testing::Test::HasFailure()) return;

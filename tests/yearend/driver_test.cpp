@@ -457,6 +457,13 @@ TEST(YearEnd, RunsItsStepsInOrder) {
   for (int stock = 1; stock <= kStockCount; ++stock) {
     EXPECT_EQ(s.priceHistory(stock, 2), s.price(stock)) << "stock " << stock;
   }
+  // The year's step of each player's road is his net asset value after the settlement.
+  GameState valued = s;
+  updateNetAssets(valued);
+  for (int p = 1; p <= s.playerCount; ++p) {
+    EXPECT_EQ(s.netAssetHistory(2, p), valued.netAssetValue[p]) << "player " << p;
+    EXPECT_EQ(s.netAssetHistory(3, p), 0) << "player " << p;
+  }
   EXPECT_EQ(s.redrawFlag, 9);
   for (int row = 1; row <= 41; ++row) {
     EXPECT_EQ(g.textAt(row, 1, 44), std::string(44, ' ')) << "row " << row;

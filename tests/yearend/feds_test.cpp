@@ -308,7 +308,7 @@ TEST(Feds, AHugeFineStaysInsideTheWindow) {
   yearend::fedsInvestigation(g.game, 1);
   const int shot = g.firstShown("You are fined");
   ASSERT_GE(shot, 0);
-  EXPECT_EQ(g.shownTextAt(shot, 13, 50, 31), "$       1000000020040877342720\xba");
+  EXPECT_EQ(g.shownTextAt(shot, 13, 50, 31), "$             1E21            \xba");
 }
 
 struct BanCase {

@@ -21,19 +21,6 @@ void setUp(YearEndGame& g, int players = 2) {
   g.console.randomSource().setState(stateForDraws({atLeast(0.6), atLeast(0.6), atLeast(0.6)}));
 }
 
-void holdLong(GameState& s, int stock, int player, double shares, double average, double debt = 0) {
-  s.shares(stock, player) = shares;
-  s.averagePrice(stock, player) = average;
-  s.marginDebt(stock, player) = debt;
-}
-
-void holdShort(GameState& s, int stock, int player, double shares, double average) {
-  s.shares(stock, player) = -shares;
-  s.averagePrice(stock, player) = average;
-  s.positionShortCredit(stock, player) = shares * average / 2;
-  s.shortCredit[player] += shares * average / 2;
-}
-
 TEST(Settlement, StartsWithPleaseWait) {
   YearEndGame g;
   setUp(g);
@@ -341,7 +328,7 @@ TEST(Settlement, AHugeCallKeepsItsAmountInsideTheWindow) {
   yearend::settleAccounts(g.game);
   const int shot = g.firstShown("has risen.  You must put");
   ASSERT_GE(shot, 0);
-  EXPECT_EQ(g.shownTextAt(shot, 10, 49, 32), "of $       50000001002043867136\xba");
+  EXPECT_EQ(g.shownTextAt(shot, 10, 49, 32), "of $           5E19            \xba");
   EXPECT_EQ(g.shownTextAt(shot, 11, 45, 2), "\xba ");
 }
 

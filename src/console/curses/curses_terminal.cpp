@@ -248,36 +248,6 @@ short terminalColour(ColourKind kind, int colour) {
   return static_cast<short>(kCursesColour[colour & 7] + (colour & 8));
 }
 
-// The plain-ASCII stand-in for a code-page-437 character outside UTF-8 locales.
-char asciiFallback(std::uint8_t character) {
-  switch (character) {
-    case 201:
-    case 187:
-    case 200:
-    case 188:
-      return '+';
-    case 205:
-      return '=';
-    case 186:
-    case 179:
-      return '|';
-    case 196:
-      return '-';
-    case 219:
-    case 176:
-    case 177:
-    case 178:
-    case 254:
-      return '#';
-    case 250:
-      return '.';
-    default:
-      break;
-  }
-  if (character >= 32 && character <= 126) return static_cast<char>(character);
-  return '?';
-}
-
 // The Unicode character for a code-page-437 character (decoded from its UTF-8 form).
 wchar_t unicodeOf(std::uint8_t character) {
   const std::string utf8 = cp437ToUtf8(character);
@@ -512,7 +482,7 @@ struct CursesTerminal::Impl {
     short pair;
     cellStyle(cell, &attributes, &pair);
     wchar_t text[2] = {
-        utf8 ? unicodeOf(cell.character) : static_cast<wchar_t>(asciiFallback(cell.character)),
+        utf8 ? unicodeOf(cell.character) : static_cast<wchar_t>(cp437ToAscii(cell.character)),
         L'\0'};
     cchar_t wide;
     setcchar(&wide, text, attributes, pair, nullptr);

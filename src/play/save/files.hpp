@@ -3,9 +3,14 @@
 // "crashes" at any step.  PosixFiles is the real one.
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bourse::play::save {
 
@@ -24,7 +29,8 @@ struct FileContents {
   };
   Kind kind = Kind::Missing;
   FileError error = 0;
-  std::size_t size = 0;  // the size found, for TooLarge
+  std::size_t size = 0;       // the size found, for TooLarge and Read
+  std::int64_t modified = 0;  // when it was last written, in seconds since 1970
   std::string bytes;
 };
 
@@ -40,6 +46,13 @@ class Files {
   virtual FileContents readFile(const std::string& path, std::size_t limit) = 0;
   // True when anything (a file, a folder, a link) has this name.
   virtual bool exists(const std::string& path) = 0;
+  // The names in a folder (without "." and ".."), in no particular order; empty when it cannot
+  // be read.
+  virtual std::vector<std::string> list(const std::string& folder) = 0;
+  // 0 when files can be made in the folder, otherwise why not.
+  virtual FileError canWrite(const std::string& folder) = 0;
+  // The time of day, in seconds since 1970, as the file system stamps it on files.
+  virtual std::int64_t now() = 0;
 
   // Writing a file: create (a new file of mode 0600; the name must be free), write, sync to
   // the disk, close.  A handle is valid from a successful create to its close.
@@ -56,12 +69,20 @@ class Files {
   // Makes the folder's names (creations, renames, removals) durable.
   virtual FileError syncFolder(const std::string& path) = 0;
 
-  // Takes an advisory lock on the file (created, mode 0600) and holds it until this object is
-  // destroyed.  EWOULDBLOCK when another program holds it.
+  // Takes an advisory lock on the file (created, mode 0600) and holds it until unlock or until
+  // this object is destroyed.  EWOULDBLOCK when another program holds it.  The lock is the
+  // kernel's, held on the open file, so it dies with the program that holds it.
   virtual FileError lock(const std::string& path) = 0;
+  virtual void unlock(const std::string& path) = 0;
+
+  // While held, the signals that end the program (hang-up, terminate, interrupt, quit) wait,
+  // so that a save is never cut between its first write and its rename.  Released, a signal
+  // that came meanwhile takes its course.
+  virtual void holdSignals() {}
+  virtual void releaseSignals() {}
 };
 
-// The real file system (POSIX calls).  The lock's file stays open as long as the object lives.
+// The real file system (POSIX calls).  A lock's file stays open as long as the lock is held.
 class PosixFiles : public Files {
  public:
   PosixFiles() = default;
@@ -80,10 +101,18 @@ class PosixFiles : public Files {
   FileError link(const std::string& from, const std::string& to) override;
   FileError remove(const std::string& path) override;
   FileError syncFolder(const std::string& path) override;
+  std::vector<std::string> list(const std::string& folder) override;
+  FileError canWrite(const std::string& folder) override;
+  std::int64_t now() override;
   FileError lock(const std::string& path) override;
+  void unlock(const std::string& path) override;
+  void holdSignals() override;
+  void releaseSignals() override;
 
  private:
-  int lockHandle_ = -1;
+  std::map<std::string, int> locks_;
+  int signalsHeld_ = 0;
+  sigset_t signalsBefore_{};
 };
 
 }  // namespace bourse::play::save

@@ -1,10 +1,13 @@
 // The saved games' file operations on the real file system.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include "play/save/files.hpp"
 
@@ -19,7 +22,8 @@ FileError lastError() {
 }  // namespace
 
 PosixFiles::~PosixFiles() {
-  if (lockHandle_ >= 0) ::close(lockHandle_);
+  for (const auto& [path, handle] : locks_) ::close(handle);
+  if (signalsHeld_ > 0) ::pthread_sigmask(SIG_SETMASK, &signalsBefore_, nullptr);
 }
 
 FileError PosixFiles::makeFolders(const std::string& path) {
@@ -60,24 +64,33 @@ FileContents PosixFiles::readFile(const std::string& path, std::size_t limit) {
     contents.kind = FileContents::Kind::TooLarge;
     contents.size = static_cast<std::size_t>(status.st_size);
   } else {
-    // One byte more than the limit is asked for, so a file that grew meanwhile is caught too.
-    contents.bytes.resize(limit + 1);
+    contents.modified = static_cast<std::int64_t>(status.st_mtime);
+    // A buffer of the file's own size and one byte more, so that a file that grew meanwhile is
+    // seen; it grows, up to one byte past the limit, only for such a file.
+    const std::size_t expected = static_cast<std::size_t>(status.st_size);
+    contents.bytes.resize(expected + 1);
     std::size_t got = 0;
     for (;;) {
+      if (got == contents.bytes.size()) {
+        if (got > limit) break;
+        contents.bytes.resize(std::min(limit + 1, got * 2));
+      }
       const ssize_t n = ::read(handle, contents.bytes.data() + got, contents.bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         contents.kind = FileContents::Kind::Failed;
         contents.error = lastError();
+        contents.bytes.clear();
         break;
       }
+      if (n == 0) break;
       got += static_cast<std::size_t>(n);
-      if (n == 0 || got == contents.bytes.size()) {
-        contents.kind = got > limit ? FileContents::Kind::TooLarge : FileContents::Kind::Read;
-        contents.size = got;
-        contents.bytes.resize(got > limit ? 0 : got);
-        break;
-      }
+    }
+    if (contents.kind != FileContents::Kind::Failed) {
+      contents.kind = got > limit ? FileContents::Kind::TooLarge : FileContents::Kind::Read;
+      contents.size = got;
+      contents.bytes.resize(got > limit ? 0 : got);
+      contents.bytes.shrink_to_fit();
     }
   }
   ::close(handle);
@@ -87,6 +100,26 @@ FileContents PosixFiles::readFile(const std::string& path, std::size_t limit) {
 bool PosixFiles::exists(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
+}
+
+std::vector<std::string> PosixFiles::list(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+FileError PosixFiles::canWrite(const std::string& folder) {
+  return ::access(folder.c_str(), W_OK | X_OK) != 0 ? lastError() : 0;
+}
+
+std::int64_t PosixFiles::now() {
+  return static_cast<std::int64_t>(std::time(nullptr));
 }
 
 FileError PosixFiles::create(const std::string& path, int& handle) {
@@ -134,16 +167,42 @@ FileError PosixFiles::syncFolder(const std::string& path) {
 }
 
 FileError PosixFiles::lock(const std::string& path) {
+  if (locks_.count(path) != 0) return 0;
   const int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (handle < 0) return lastError();
+  struct stat status {};
+  if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(handle);
+    return EINVAL;
+  }
   if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
     const FileError error = lastError();  // EWOULDBLOCK when another holds it
     ::close(handle);
     return error;
   }
-  if (lockHandle_ >= 0) ::close(lockHandle_);
-  lockHandle_ = handle;
+  locks_[path] = handle;
   return 0;
+}
+
+void PosixFiles::unlock(const std::string& path) {
+  const auto found = locks_.find(path);
+  if (found == locks_.end()) return;
+  ::close(found->second);
+  locks_.erase(found);
+}
+
+void PosixFiles::holdSignals() {
+  if (signalsHeld_++ > 0) return;
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&ending, signal);
+  ::pthread_sigmask(SIG_BLOCK, &ending, &signalsBefore_);
+}
+
+void PosixFiles::releaseSignals() {
+  if (signalsHeld_ == 0 || --signalsHeld_ > 0) return;
+  // A signal that came meanwhile is delivered here, and its handler ends the game as ever.
+  ::pthread_sigmask(SIG_SETMASK, &signalsBefore_, nullptr);
 }
 
 }  // namespace bourse::play::save

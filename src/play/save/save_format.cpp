@@ -1,6 +1,6 @@
 // Writing and reading the saved game's JSON document.
 //
-//   {"format":"bourse saved game","version":1,"random":<0 to 16777215>,"state":{...}}
+//   {"format":"bourse saved game","version":2,"random":<0 to 16777215>,"state":{...}}
 //
 // "state" holds every field of the game state under its own name: a scalar as a number, a table
 // as an array from its first index (stocks from 1, years from 1, players from 1 over all six,
@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "setup/setup.hpp"
+#include "state/state.hpp"
 
 namespace bourse::play::save {
 
@@ -83,6 +84,13 @@ void visitFields(State& s, Visit&& visit) {
   visit("marginDebt", s.marginDebt);
   visit("averagePrice", s.averagePrice);
   visit("positionShortCredit", s.positionShortCredit);
+}
+
+// The fields version 2 added: each player's road.
+template <typename State, typename Visit>
+void visitRoadFields(State& s, Visit&& visit) {
+  visit("netAssetHistory", s.netAssetHistory);
+  visit("netAssetHistoryFirstYear", s.netAssetHistoryFirstYear);
 }
 
 // --- Writing ----------------------------------------------------------------------------------
@@ -240,6 +248,20 @@ bool nestedTooDeep(std::string_view text) {
   return false;
 }
 
+// "line 1, column 5001": where the reader stopped, the byte counted from 1.
+std::string placeOf(std::string_view text, std::size_t byte) {
+  const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
 // --- Reading: the figures ---------------------------------------------------------------------
 
 bool whole(double x) {
@@ -305,6 +327,22 @@ bool emptyPlayer(const GameState& s, int p) {
   return true;
 }
 
+// The road runs from its first year to this one, for the players in the game; nothing is
+// recorded anywhere else.
+std::string roadProblem(const GameState& s) {
+  if (!within(s.netAssetHistoryFirstYear, 1, s.year))
+    return "the road's first year is out of range";
+  for (int year = 1; year <= kLastYear; ++year) {
+    const bool recorded = year >= s.netAssetHistoryFirstYear && year <= s.year;
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+      if ((!recorded || p > s.playerCount) && s.netAssetHistory(year, p) != 0) {
+        return "the road has a value outside the years played";
+      }
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string writeSave(const GameState& state, std::uint32_t randomState) {
@@ -316,14 +354,16 @@ std::string writeSave(const GameState& state, std::uint32_t randomState) {
   out += ",\"random\":" + std::to_string(randomState & 0xFFFFFFu);
   out += ",\"state\":{";
   bool first = true;
-  visitFields(state, [&](const char* name, const auto& field) {
+  const auto writeField = [&](const char* name, const auto& field) {
     if (!first) out += ',';
     first = false;
     out += '"';
     out += name;
     out += "\":";
     write(out, field);
-  });
+  };
+  visitFields(state, writeField);
+  visitRoadFields(state, writeField);
   out += "}}\n";
   return out;
 }
@@ -375,7 +415,7 @@ std::string stateProblem(const GameState& s) {
   for (int p = s.playerCount + 1; p <= kMaxPlayers; ++p) {
     if (!emptyPlayer(s, p)) return "player " + std::to_string(p) + " is not in the game";
   }
-  return "";
+  return roadProblem(s);
 }
 
 ReadOutcome readSave(std::string_view text) {
@@ -388,9 +428,14 @@ ReadOutcome readSave(std::string_view text) {
     outcome.problem = "not a saved game (nested too deep)";
     return outcome;
   }
-  const Json document = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (document.is_discarded()) {
-    outcome.problem = "not a saved game (not JSON)";
+  Json document;
+  try {
+    document = Json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& error) {
+    outcome.problem = "not JSON (" + placeOf(text, error.byte) + ")";
+    return outcome;
+  } catch (const nlohmann::json::exception&) {
+    outcome.problem = "not JSON";
     return outcome;
   }
   try {
@@ -400,9 +445,11 @@ ReadOutcome readSave(std::string_view text) {
       throw Refusal("not a saved game of Bourse");
     }
     const Json& version = member(document, "version");
-    if (!version.is_number_integer() || version.get<std::int64_t>() != kFormatVersion) {
+    if (!version.is_number_integer() || version.get<std::int64_t>() < kOldestFormatVersion ||
+        version.get<std::int64_t>() > kFormatVersion) {
       throw Refusal("saved by another version of Bourse");
     }
+    const bool withRoad = version.get<std::int64_t>() >= 2;
 
     const Json& random = member(document, "random");
     if (!random.is_number_unsigned() || random.get<std::uint64_t>() > 0xFFFFFFu) {
@@ -415,11 +462,15 @@ ReadOutcome readSave(std::string_view text) {
     auto game = std::make_optional<SavedGame>();
     game->randomState = static_cast<std::uint32_t>(random.get<std::uint64_t>());
     std::size_t count = 0;
-    visitFields(game->state, [&](const char* name, auto& field) {
+    const auto readField = [&](const char* name, auto& field) {
       fromJson(member(fields, name), name, field);
       ++count;
-    });
+    };
+    visitFields(game->state, readField);
+    if (withRoad) visitRoadFields(game->state, readField);
     if (fields.size() != count) throw Refusal("unknown entries in the state");
+    // An older save has no road: it starts at the year the game goes on from.
+    if (!withRoad) recordNetAssets(game->state);
 
     // The names and rating words are this version's own.
     GameState builtIn;

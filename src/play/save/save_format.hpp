@@ -15,7 +15,10 @@
 namespace bourse::play::save {
 
 inline constexpr std::string_view kFormatName = "bourse saved game";
-inline constexpr int kFormatVersion = 1;
+// Version 2 adds each player's road (netAssetHistory and netAssetHistoryFirstYear).  A version 1
+// save still loads: its road starts at the year it was saved in.
+inline constexpr int kFormatVersion = 2;
+inline constexpr int kOldestFormatVersion = 1;
 // A save is about 100 kB; anything over this is refused before it is read.
 inline constexpr std::size_t kSizeLimit = 4 * 1024 * 1024;
 
