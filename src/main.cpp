@@ -1,7 +1,8 @@
-// Bourse: the stock-market game.  bourse [--new | --list | --help | --version]; the game is saved
-// as it goes and offered again at the next start.
+// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list | --help |
+// --version; the game is saved as it goes and offered again at the next start.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Play:
       break;
   }
+  const bool colour = bourse::play::drawsInColour(command.colour, std::getenv("NO_COLOR"));
   return bourse::playInTerminal(
-      "bourse", [&saves](bourse::Game& game) { bourse::play::startUp(game, saves); });
+      "bourse", [&saves](bourse::Game& game) { bourse::play::startUp(game, saves); }, colour);
 }

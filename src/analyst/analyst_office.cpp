@@ -155,10 +155,9 @@ void runAnalystOffice(Game& game) {
       sayNoCredit(game);
       return;
     }
-    // Every request is paid before it is heard, whatever it turns out to be.
-    ledger::chargeFee(state, player, kRequestFee);
-    // The net worth falls with the cash at once; the box values it anew below.
-    state.netAssetValue[player] = state.netAssetValue[player] - kRequestFee;
+    // Every request is paid before it is heard, whatever it turns out to be; the net worth falls
+    // with the cash at once, and the box values it anew below.
+    ledger::payRequestFee(state, player, kRequestFee);
     noteBooked(game);
     updateNetAssets(game.state);
     screen::drawAssetsBox(game);

@@ -106,6 +106,9 @@ class Console {
   // Forgets the keys typed before now, so that the wait that follows is ended only by a key
   // pressed while it lasts: a message the player must see is not passed by keys pressed ahead.
   void dropTypedAhead();
+  // The key is read again: the next read takes it before anything typed (a key that ends one
+  // screen and also begins the answer to the question after it).
+  void putBackKey(std::string key) { typeAhead_.push_front(std::move(key)); }
 
   // --- Time -----------------------------------------------------------------------------------
   // Waits until the seconds have passed or a key is pressed; a key that ends the pause is

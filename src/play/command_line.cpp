@@ -13,31 +13,41 @@ std::string shown(const std::string& argument) {
   return text;
 }
 
-// Why the arguments are wrong: the first one that is no option, or too many of them.
+// Why the arguments are wrong: the first one that is no option, or options that do not go
+// together.
 std::string problemOf(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (readArguments({argument}).action != CommandLine::Action::Wrong) continue;
     if (argument.starts_with("-")) return "unknown option '" + shown(argument) + "'";
     return "unexpected argument '" + shown(argument) + "'";
   }
-  return "one option at a time";
+  return "--help, --version and --list stand alone, and each option comes once";
 }
 
 CommandLine readArguments(const std::vector<std::string>& arguments) {
   CommandLine command;
-  if (arguments.empty()) return command;
-  if (arguments.size() > 1) {
-    command.action = CommandLine::Action::Wrong;
-  } else if (arguments[0] == "--help") {
+  // --help, --version and --list stand alone; the others go together, each at most once.
+  if (arguments.size() == 1 && arguments[0] == "--help") {
     command.action = CommandLine::Action::Help;
-  } else if (arguments[0] == "--version") {
+    return command;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
     command.action = CommandLine::Action::Version;
-  } else if (arguments[0] == "--list") {
+    return command;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--list") {
     command.action = CommandLine::Action::List;
-  } else if (arguments[0] == "--new") {
-    command.newGame = true;
-  } else {
-    command.action = CommandLine::Action::Wrong;
+    return command;
+  }
+  for (const std::string& argument : arguments) {
+    if (argument == "--new" && !command.newGame) {
+      command.newGame = true;
+    } else if ((argument == "--color" || argument == "--no-color") && !command.colour) {
+      command.colour = argument == "--color";
+    } else {
+      command.action = CommandLine::Action::Wrong;
+      return command;
+    }
   }
   return command;
 }
@@ -50,16 +60,24 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   return command;
 }
 
+bool drawsInColour(std::optional<bool> asked, const char* noColor) {
+  if (asked) return *asked;
+  return noColor == nullptr || noColor[0] == '\0';
+}
+
 std::string usageText(const std::optional<std::string>& saveFolder) {
   std::string text =
-      "usage: bourse [--new | --list | --help | --version]\n"
+      "usage: bourse [--new] [--color | --no-color] | --list | --help | --version\n"
       "\n"
       "A stock-market game for one to six players at one keyboard, in an 80x43 terminal.\n"
       "\n"
-      "  --new      start a new game without offering the saved ones (they keep waiting)\n"
-      "  --list     list the saved games waiting and stop\n"
-      "  --help     show this and stop\n"
-      "  --version  show the version and stop\n"
+      "  --new       start a new game without offering the saved ones (they keep waiting)\n"
+      "  --no-color  draw without colour (as when NO_COLOR is set): reverse video, bold and\n"
+      "              underline tell what the colours tell\n"
+      "  --color     draw in colour even when NO_COLOR is set, on a terminal that has colours\n"
+      "  --list      list the saved games waiting and stop\n"
+      "  --help      show this and stop\n"
+      "  --version   show the version and stop\n"
       "\n"
       "Keys on the main screen (or Esc and the digit): F1 portfolio, F2 open a position,\n"
       "F3 close one, F4 pay off margin, F5 next year, F6 the analyst, F7 price history,\n"

@@ -1,4 +1,5 @@
-// The program's command line: bourse [--new | --list | --help | --version].
+// The program's command line: bourse [--new] [--color | --no-color] | --list | --help |
+// --version.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,8 @@ namespace bourse::play {
 struct CommandLine {
   enum class Action { Play, List, Help, Version, Wrong } action = Action::Play;
   bool newGame = false;  // --new: a new game without offering the waiting one
+  // --color (true) or --no-color (false); without either, NO_COLOR decides.
+  std::optional<bool> colour;
   // For Wrong: what is wrong, in a few words that name the argument ("unknown option '--bogus'");
   // a control character in it is shown as "?".
   std::string problem;
@@ -17,6 +20,10 @@ struct CommandLine {
 
 // The arguments after the program's name.
 CommandLine readCommandLine(const std::vector<std::string>& arguments);
+
+// Whether the game draws in colour (where the terminal has colours): as --color or --no-color
+// asked, otherwise not when NO_COLOR (given here, null when it is not set) is set and not empty.
+bool drawsInColour(std::optional<bool> asked, const char* noColor);
 
 // The short usage: the options, the keys, and where games are saved (the folder, when known).
 std::string usageText(const std::optional<std::string>& saveFolder);

@@ -280,7 +280,7 @@ std::vector<std::string> courtPage() {
 
 std::vector<std::string> endPage() {
   return {
-      "The game lasts the years chosen at the set-up, up to " + whole(yearend::kMostYearsOfPlay) +
+      "The game lasts the years chosen at the set-up, up to " + whole(kMostYearsOfPlay) +
           ". After the last",
       "year's year end the player with the highest net assets wins; a tie",
       "goes to the lower player number. Net assets are cash and the value",
@@ -288,7 +288,7 @@ std::vector<std::string> endPage() {
       "value of the shares held short.",
       "",
       "# The extension",
-      "You may then extend the game, up to " + whole(yearend::kMostYearsOfPlay) +
+      "You may then extend the game, up to " + whole(kMostYearsOfPlay) +
           " years in all, or enter 0 to stop.",
       "An extension is counted in whole years (halves to the even number):",
       "an entry that adds no whole year is asked again. A finished game that",

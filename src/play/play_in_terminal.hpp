@@ -40,8 +40,9 @@ inline bool standardStreamsAreATerminal(const char* programName) {
 
 // Returns the exit status: the game's own on quitting, 2 when standard input or output is not a
 // terminal (nothing is touched then), 1 after a failure (an unknown or unusable terminal type
-// among them).
-inline int playInTerminal(const char* programName, const std::function<void(Game&)>& startUp) {
+// among them).  Without colour the screens are drawn in reverse video, bold and underline.
+inline int playInTerminal(const char* programName, const std::function<void(Game&)>& startUp,
+                          bool colour) {
   if (!standardStreamsAreATerminal(programName)) return kNotATerminalStatus;
   int status = 0;
   std::string farewell;
@@ -49,7 +50,10 @@ inline int playInTerminal(const char* programName, const std::function<void(Game
     SystemClock clock;
     // The terminal's own screen stays on view through the opening pause, with a line that says
     // what the pause is.
-    CursesTerminal terminal(CursesTerminal::Opening::AfterTheFirstWait, play::openingLine());
+    CursesTerminal terminal(
+        CursesTerminal::Opening::AfterTheFirstWait,
+        colour ? CursesTerminal::Colours::WhereTheTerminalHasThem : CursesTerminal::Colours::Never,
+        play::openingLine());
     Console console(terminal, clock);
     Game game{GameState{}, console};
     try {

@@ -42,6 +42,13 @@ void drawAlertWindow(const Game& game);
 // cursor at row 1, column 1.
 void clearAboveKeyBar(const Game& game);
 
+// The final standings over the 80x43 screen (0 on 3): a frame on rows 1 to 13 with the game's
+// settings and every player in the order of rankPlayers (state/) on rows 7 to 12: place, number,
+// name, net asset value, cash, the long holdings' value, the short positions' value, margin
+// debt and the change since the start, each in nine columns or the short form; and
+// "Press any Key." on row 43.  The caller values the assets first.
+void drawFinalStandings(const Game& game);
+
 // Rows 1 to 41 of the left half blanked in 1 on 3, as the year end, the closing dialogue and the
 // return from the quit question leave it; leaves the cursor at row 42 and colour 1 on 3 set.
 void blankLeftPanel(const Game& game);

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, kComputerNameCount> kComputerNames = {
     "S. Marty",    "Jean E. Uss", "Chip P. Unit", "Flo P. Disk", "Vi D. O'gaym", "C. D. Romm",
 };
 
-constexpr int kMaxGameYears = yearend::kMostYearsOfPlay;
+constexpr int kMaxGameYears = kMostYearsOfPlay;
 // Where the help is, on the first screen of the dialogue.
 constexpr std::string_view kHelpHint = "On the main screen, ? or F9: help";
 // How long a refusal stays on the screen, unless a key is pressed.

@@ -1,8 +1,12 @@
 // Everything the game knows: the stocks, the yearly history, the funds, the players and their
 // holdings.  A plain record; every room reads the fields it needs.  The books (cash, holdings,
-// average prices, margin debt, short credit) are written only by the ledger, and the net asset
-// values and short power only by the valuation (both in state.hpp).  Every field starts at zero
-// (texts empty); set-up gives the starting figures.
+// average prices, margin debt, short credit) are written only by the ledger (ledger.cpp).  The
+// net asset values and short power are written by the valuation (updateNetAssets,
+// valuation.cpp) and by the three bookings of the ledger that move them at once: a new account
+// (openAccount), a short sale's short power (sellShort) and the analyst's request fee
+// (payRequestFee).  Besides them only the save file's loader fills these fields, through its
+// field table.  The house-rules test (tests/structure/) fails on any other writer.  Every field
+// starts at zero (texts empty); set-up gives the starting figures.
 #pragma once
 
 #include <concepts>
@@ -19,6 +23,8 @@ inline constexpr int kFirstFund = 38;
 inline constexpr int kLastFund = 40;
 inline constexpr int kMaxPlayers = 6;
 inline constexpr int kLastYear = 61;  // the year counter runs one past the last year of play
+// A game lasts at most this many years, its extensions included.
+inline constexpr int kMostYearsOfPlay = kLastYear - 1;
 inline constexpr int kFundSlots = 5;
 inline constexpr int kStockColumns = 65;  // price, dividend, volatility, outlook, 61 years
 
@@ -27,6 +33,9 @@ inline constexpr int kPriceColumn = 1;
 inline constexpr int kDividendColumn = 2;
 inline constexpr int kVolatilityColumn = 3;
 inline constexpr int kOutlookColumn = 4;
+
+// What every player starts the game with, in cash.
+inline constexpr double kStartingMoney = 5000;
 
 // redrawFlag's value when an action or the year end asks for the main screen again.
 inline constexpr std::int16_t kRedrawRequested = 9;

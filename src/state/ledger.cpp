@@ -177,6 +177,11 @@ void chargeFee(GameState& state, int player, double amount) {
   state.cash[player] = state.cash[player] - amount;
 }
 
+void payRequestFee(GameState& state, int player, double amount) {
+  chargeFee(state, player, amount);
+  state.netAssetValue[player] = state.netAssetValue[player] - amount;
+}
+
 void splitHolding(GameState& state, int player, int stock) {
   state.shares(stock, player) = state.shares(stock, player) * 2;
   state.averagePrice(stock, player) = state.averagePrice(stock, player) / 2;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "state/game_state.hpp"
 
@@ -85,6 +86,11 @@ PlayerAssets valueAssets(const GameState& state, int player);
 // shortPower are left as they are) as this year's step of the road (netAssetHistory), and starts
 // the road at this year when none has been recorded.
 void recordNetAssets(GameState& state);
+
+// Players 1 to playerCount from the highest net asset value to the lowest, as the winner is
+// chosen: the values compared rounded to single, a tie to the lower number (so the first is the
+// winner).  Every player takes part, the computer and the fund investors included.
+std::vector<int> rankPlayers(const GameState& state);
 
 // --- The ledger (ledger.cpp) ---
 //
@@ -162,6 +168,10 @@ void closeAll(GameState& state, int player);
 
 // A fee (the analyst's) or a fine (the court's) taken from cash; may leave the cash below 0.
 void chargeFee(GameState& state, int player, double amount);
+// The analyst's fee for one request: taken from cash (chargeFee) and at once from the net asset
+// value as well, so the figure the listener sees (noteBooked) has fallen with the cash before the
+// assets are valued again.
+void payRequestFee(GameState& state, int player, double amount);
 
 // A two-for-one split of the stock: the player's holding doubled, its average price halved.
 void splitHolding(GameState& state, int player, int stock);

@@ -1,4 +1,5 @@
 // The valuation: what each player is worth today and how much more he may sell short.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -48,6 +49,15 @@ void recordNetAssets(GameState& state) {
     state.netAssetHistory(state.year, p) = valueAssets(state, p).netAssets;
   }
   if (state.netAssetHistoryFirstYear == 0) state.netAssetHistoryFirstYear = state.year;
+}
+
+std::vector<int> rankPlayers(const GameState& state) {
+  std::vector<int> players;
+  for (int p = 1; p <= state.playerCount; ++p) players.push_back(p);
+  std::stable_sort(players.begin(), players.end(), [&state](int a, int b) {
+    return toSingle(state.netAssetValue[a]) > toSingle(state.netAssetValue[b]);
+  });
+  return players;
 }
 
 namespace {

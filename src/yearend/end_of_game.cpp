@@ -1,5 +1,6 @@
 // The end of the game (the winner and the offer to extend) and the quit confirmation.
 #include <array>
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -92,11 +93,34 @@ void announceWinner(Game& game, const std::string& name) {
   console.setColor(4, 0);
 }
 
+// A key that can begin the answer to the extension question.
+bool beginsANumber(const std::string& key) {
+  return key.size() == 1 && (std::isdigit(static_cast<unsigned char>(key[0])) || key == "." ||
+                             key == "-" || key == "+");
+}
+
+// The final standings until a key; returns that key when it can begin the extension's answer
+// (the players who type their answer at once do not lose its first digit), otherwise "".  The
+// end-of-game screen's colours are set again for the extension question.
+std::string showFinalStandings(Game& game) {
+  Console& console = game.console;
+  console.setTextMode(80, 43);
+  updateNetAssets(game.state);
+  screen::drawFinalStandings(game);
+  console.dropTypedAhead();
+  // A declined quit question gives the standings back as they were.
+  const std::string key = console.waitKey();
+  console.setTextMode(40, 25);
+  console.setColor(4, 0);
+  return beginsANumber(key) ? key : "";
+}
+
 // Returns the extension the players accepted: 0 to quit, or a number of years that keeps the
-// game within 60 years.
-double askForExtension(Game& game) {
+// game within 60 years.  `firstKey`, when not empty, is the first key of the first answer.
+double askForExtension(Game& game, const std::string& firstKey) {
   Console& console = game.console;
   GameState& state = game.state;
+  bool first = true;
   for (;;) {
     console.clearScreen();
     console.locate(4, 5);
@@ -108,6 +132,8 @@ double askForExtension(Game& game) {
     console.printText("    or enter 0 to really quit.");
     clearRedrawFlag(state);
     console.dropTypedAhead();
+    if (first && !firstKey.empty()) console.putBackKey(firstKey);
+    first = false;
     const double years = console.inputNumber("", Precision::Single);
     if (quitWasDeclinedDuring(state)) continue;
     if (years == 0) return 0;
@@ -143,11 +169,12 @@ void checkEndOfGame(Game& game) {
     if (!key.empty()) break;
   }
   requestRedraw(state);
+  const std::string firstKey = showFinalStandings(game);
 
   // The game may have been set shorter than the year reached (0 years); counting the offer from
   // the year being played keeps every extension within the 61 years the tables hold.
   state.gameYears = static_cast<std::int16_t>(state.year - 1);
-  const double years = askForExtension(game);
+  const double years = askForExtension(game, firstKey);
   requestRedraw(state);
   if (years == 0) throw ProgramExit{.status = 0, .gameOver = true};
   state.gameYears = toInt16(state.gameYears + years);

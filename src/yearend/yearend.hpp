@@ -11,8 +11,6 @@
 
 namespace bourse::yearend {
 
-// A game lasts at most this many years, its extensions included.
-inline constexpr int kMostYearsOfPlay = 60;
 // Below this cash after the settlement's calls a player has committed an offence.
 inline constexpr double kOffenceLimit = -200;
 // A holding bought on margin is called when its price falls below this share of what was paid,

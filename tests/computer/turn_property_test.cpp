@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "computer/computer.hpp"
+#include "state/state.hpp"
 #include "support/invariants.hpp"
 #include "turn_fixture.hpp"
 
@@ -13,20 +14,6 @@ namespace {
 
 using test::Market;
 constexpr int kX = Market::kComputer;
-
-// Net assets and short power as the assets box reckons them.
-void reckonAssets(GameState& s, int p) {
-  float longSum = 0;
-  float shortSum = 0;
-  for (int stock = 1; stock <= kStockCount; ++stock) {
-    const double value = s.shares(stock, p) * s.price(stock);
-    if (s.shares(stock, p) > 0) longSum = toSingle(longSum + value);
-    if (s.shares(stock, p) < 0) shortSum = toSingle(shortSum + value);
-    longSum = toSingle(longSum - s.marginDebt(stock, p));
-  }
-  s.netAssetValue[p] = s.cash[p] + longSum + s.shortCredit[p] + shortSum;
-  s.shortPower[p] = longSum + shortSum + s.cash[p] - s.shortCredit[p];
-}
 
 // A market and a computer player drawn from the seed: prices (some below 1), ratings across
 // every threshold, cash from deep debt to riches, long, margined and short holdings.
@@ -68,8 +55,7 @@ void randomGame(Market& m, unsigned seed, double level) {
       s.shortCredit[kX] += s.positionShortCredit(stock, kX);
     }
   }
-  reckonAssets(s, kX);
-  reckonAssets(s, 1);
+  updateNetAssets(s);  // both players' figures, as the assets box would show them
 }
 
 std::string describe(unsigned seed, double level) {

@@ -4,15 +4,15 @@
 # blank:
 #   ROW COLUMN FOREGROUND BACKGROUND FLAGS CHARACTER
 # with the colours as terminal colour numbers (0-7 normal, 8-15 bright, up to 255 from the
-# 256-colour forms, "d" for the terminal's default) and FLAGS a list of "bold" and "blink"
-# joined by commas, or "-".
+# 256-colour forms, "d" for the terminal's default) and FLAGS a list of "bold", "underline",
+# "blink" and "reverse" joined by commas, or "-".
 use strict;
 use warnings;
 use utf8;
 binmode STDIN, ':encoding(UTF-8)';
 binmode STDOUT, ':encoding(UTF-8)';
 
-my ($fg, $bg, $bold, $blink) = ('d', 'd', 0, 0);
+my ($fg, $bg, $bold, $blink, $underline, $reverse) = ('d', 'd', 0, 0, 0, 0);
 my $row = 0;
 while (my $line = <STDIN>) {
   chomp $line;
@@ -24,9 +24,13 @@ while (my $line = <STDIN>) {
       while (@codes) {
         my $code = shift @codes;
         $code = 0 if $code eq '';
-        if ($code == 0) { ($fg, $bg, $bold, $blink) = ('d', 'd', 0, 0); }
+        if ($code == 0) { ($fg, $bg, $bold, $blink, $underline, $reverse) = ('d', 'd', 0, 0, 0, 0); }
         elsif ($code == 1) { $bold = 1; }
         elsif ($code == 22) { $bold = 0; }
+        elsif ($code == 4) { $underline = 1; }
+        elsif ($code == 24) { $underline = 0; }
+        elsif ($code == 7) { $reverse = 1; }
+        elsif ($code == 27) { $reverse = 0; }
         elsif ($code == 5 || $code == 6) { $blink = 1; }
         elsif ($code == 25) { $blink = 0; }
         elsif ($code >= 30 && $code <= 37) { $fg = $code - 30; }
@@ -49,7 +53,9 @@ while (my $line = <STDIN>) {
     next if $character eq ' ';
     my @flags;
     push @flags, 'bold' if $bold;
+    push @flags, 'underline' if $underline;
     push @flags, 'blink' if $blink;
+    push @flags, 'reverse' if $reverse;
     printf "%d %d %s %s %s %s\n", $row, $column, $fg, $bg, (@flags ? join(',', @flags) : '-'),
       $character;
   }

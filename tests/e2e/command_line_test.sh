@@ -12,7 +12,8 @@ export XDG_STATE_HOME="$work/state"
 "$game" --help </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--help: status $?"
 [ -s "$work/err" ] && fail "--help wrote on standard error: $(cat "$work/err")"
-grep -q '^usage: bourse \[--new | --list | --help | --version\]' "$work/out" || fail "--help: no usage line"
+grep -q '^usage: bourse \[--new\] \[--color | --no-color\] | --list | --help | --version$' "$work/out" ||
+  fail "--help: no usage line"
 grep -q 'F8 quit' "$work/out" || fail "--help does not name the keys"
 grep -qF "$work/state/bourse/games/" "$work/out" || fail "--help does not say where games are saved"
 
@@ -20,7 +21,7 @@ grep -qF "$work/state/bourse/games/" "$work/out" || fail "--help does not say wh
 [ $? = 0 ] || fail "--version: status $?"
 [ "$(cat "$work/out")" = "bourse 1.0.0" ] || fail "--version printed: $(cat "$work/out")"
 
-for wrong in -h --nwe extra "--new --new" --help=1; do
+for wrong in -h --nwe extra "--new --new" --help=1 "--color --no-color" "--no-color --help"; do
   # shellcheck disable=SC2086
   "$game" $wrong </dev/null >"$work/out" 2>"$work/err"
   status=$?

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,30 +16,58 @@ struct Arguments {
   std::vector<std::string> arguments;
   CommandLine::Action action;
   bool newGame;
+  std::optional<bool> colour = std::nullopt;
 };
 
 class ReadCommandLine : public ::testing::TestWithParam<Arguments> {};
 
-TEST_P(ReadCommandLine, GivesTheActionAndTheNewGameFlag) {
+TEST_P(ReadCommandLine, GivesTheActionTheNewGameFlagAndTheColourAsked) {
   const CommandLine command = play::readCommandLine(GetParam().arguments);
   EXPECT_EQ(command.action, GetParam().action);
+  if (command.action != CommandLine::Action::Play) return;
   EXPECT_EQ(command.newGame, GetParam().newGame);
+  EXPECT_EQ(command.colour, GetParam().colour);
 }
 
 using Action = CommandLine::Action;
-INSTANTIATE_TEST_SUITE_P(CommandLine, ReadCommandLine,
-                         ::testing::Values(Arguments{{}, Action::Play, false},
-                                           Arguments{{"--new"}, Action::Play, true},
-                                           Arguments{{"--list"}, Action::List, false},
-                                           Arguments{{"--help"}, Action::Help, false},
-                                           Arguments{{"--version"}, Action::Version, false},
-                                           Arguments{{"-h"}, Action::Wrong, false},
-                                           Arguments{{"--New"}, Action::Wrong, false},
-                                           Arguments{{"new"}, Action::Wrong, false},
-                                           Arguments{{""}, Action::Wrong, false},
-                                           Arguments{{"--new", "--new"}, Action::Wrong, false},
-                                           Arguments{{"--help", "--version"}, Action::Wrong, false},
-                                           Arguments{{"--new", "x"}, Action::Wrong, false}));
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ReadCommandLine,
+    ::testing::Values(
+        Arguments{{}, Action::Play, false}, Arguments{{"--new"}, Action::Play, true},
+        Arguments{{"--help"}, Action::Help, false},
+        Arguments{{"--version"}, Action::Version, false}, Arguments{{"-h"}, Action::Wrong, false},
+        Arguments{{"--New"}, Action::Wrong, false}, Arguments{{"new"}, Action::Wrong, false},
+        Arguments{{""}, Action::Wrong, false}, Arguments{{"--new", "--new"}, Action::Wrong, false},
+        Arguments{{"--help", "--version"}, Action::Wrong, false},
+        Arguments{{"--new", "x"}, Action::Wrong, false}, Arguments{{"--list"}, Action::List, false},
+        Arguments{{"--list", "--color"}, Action::Wrong, false},
+        Arguments{{"--color"}, Action::Play, false, true},
+        Arguments{{"--no-color"}, Action::Play, false, false},
+        Arguments{{"--no-color", "--new"}, Action::Play, true, false},
+        Arguments{{"--new", "--color"}, Action::Play, true, true},
+        Arguments{{"--color", "--no-color"}, Action::Wrong, false},
+        Arguments{{"--color", "--color"}, Action::Wrong, false},
+        Arguments{{"--colour"}, Action::Wrong, false},
+        Arguments{{"--color", "--help"}, Action::Wrong, false}));
+
+// --color and --no-color decide; without them a NO_COLOR that is set and not empty turns the
+// colours off, whatever its value.
+TEST(CommandLine, ColourAsTheOptionsAndNoColorSay) {
+  struct Case {
+    std::optional<bool> asked;
+    const char* noColor;
+    bool colour;
+  };
+  const Case cases[] = {
+      {std::nullopt, nullptr, true}, {std::nullopt, "", true}, {std::nullopt, "1", false},
+      {std::nullopt, "0", false},    {true, "1", true},        {false, nullptr, false},
+      {true, nullptr, true},         {false, "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(play::drawsInColour(c.asked, c.noColor), c.colour)
+        << (c.noColor ? c.noColor : "(unset)") << " " << c.asked.value_or(-1);
+  }
+}
 
 // A wrong command line names what is wrong, control characters made harmless.
 TEST(CommandLine, AWrongArgumentIsNamed) {
@@ -48,8 +77,9 @@ TEST(CommandLine, AWrongArgumentIsNamed) {
       {{"--new", "--help=1"}, "unknown option '--help=1'"},
       {{"new"}, "unexpected argument 'new'"},
       {{"--new", "x"}, "unexpected argument 'x'"},
-      {{"--new", "--new"}, "one option at a time"},
-      {{"--help", "--version"}, "one option at a time"},
+      {{"--new", "--new"}, "--help, --version and --list stand alone, and each option comes once"},
+      {{"--help", "--version"},
+       "--help, --version and --list stand alone, and each option comes once"},
       {{"--\x1b[2J"}, "unknown option '--?[2J'"},
   };
   for (const auto& [arguments, problem] : cases) {
@@ -62,11 +92,10 @@ TEST(CommandLine, AWrongArgumentIsNamed) {
 
 TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
   const std::string usage = play::usageText("/home/ann/.local/state/bourse");
-  for (const char* part :
-       {"--new", "--list", "--help", "--version", "F1", "F5 next year", "F8 quit",
-        "F9 or ? the help pages", "PgDn",
-        "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
-        "/home/ann/.local/state/bourse/games/"}) {
+  for (const char* part : {"--new", "--color", "--no-color", "NO_COLOR", "--list", "--help",
+                           "--version", "F1", "F5 next year", "F8 quit", "F9 or ? the help pages",
+                           "PgDn", "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
+                           "/home/ann/.local/state/bourse/games/"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);

@@ -157,7 +157,7 @@ TEST(Help, TheFiguresAreTheRulesOwn) {
   EXPECT_EQ(analyst::kRequestFee, 30);
   EXPECT_EQ(analyst::kListingFee, 250);
   EXPECT_EQ(yearend::kOffenceLimit, -200);
-  EXPECT_EQ(yearend::kMostYearsOfPlay, 60);
+  EXPECT_EQ(kMostYearsOfPlay, 60);
 }
 
 // --- Moving through the pages ------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "console/curses/monochrome.hpp"
 #include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "support/test_game.hpp"
@@ -320,6 +322,32 @@ TEST(Frame, AlertWindowLeavesTheAssetsBoxAlone) {
   EXPECT_EQ(t.console.grid().at(25, 45).character, static_cast<std::uint8_t>(kBoxTopLeft));
   EXPECT_EQ(t.textAt(28, 46, 6), " 1 Ann");
   EXPECT_EQ(t.textAt(2, 1, 11), "  1 Stock 1");
+}
+
+// A cell as it is drawn without colour.
+curses::MonochromeStyle withoutColour(const TestGame& t, int row, int column) {
+  return curses::monochromeStyle(Cell{' ', static_cast<std::uint8_t>(t.foregroundAt(row, column)),
+                                      static_cast<std::uint8_t>(t.backgroundAt(row, column))});
+}
+
+// Without colour an alert window is not taken for the message window it covers, and neither
+// window nor the assets box melts into the stock table beside it.
+TEST(MainScreen, WithoutColourTheAlertWindowDiffersFromTheMessageWindow) {
+  TestGame t;
+  t.setUpSimpleGame(2);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
+  const curses::MonochromeStyle table = withoutColour(t, 5, 10);
+  const curses::MonochromeStyle messageFrame = withoutColour(t, 1, 45);
+  const curses::MonochromeStyle messageInside = withoutColour(t, 10, 60);
+  const curses::MonochromeStyle assets = withoutColour(t, 25, 45);
+  screen::drawAlertWindow(t.game);
+  const curses::MonochromeStyle alertFrame = withoutColour(t, 1, 45);
+  const curses::MonochromeStyle alertInside = withoutColour(t, 10, 60);
+  EXPECT_NE(alertFrame, messageFrame);
+  EXPECT_NE(alertInside, messageInside);
+  for (const curses::MonochromeStyle& window : {messageFrame, messageInside, alertFrame, assets}) {
+    EXPECT_NE(window, table);
+  }
 }
 
 }  // namespace

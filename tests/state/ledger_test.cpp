@@ -176,6 +176,19 @@ TEST(Ledger, EachBookingLeavesTheBooksAsTheRulesSay) {
   }
 }
 
+TEST(Ledger, TheAnalystsRequestFeeLowersTheNetAssetsWithTheCash) {
+  TestGame t;
+  t.setUpSimpleGame(2);
+  GameState& s = t.state();
+  s.netAssetValue[1] = 7000;  // stale on purpose: the fee comes off the figure as it stands
+  ledger::payRequestFee(s, 1, 30);
+  EXPECT_EQ(s.cash[1], 4970);
+  EXPECT_EQ(s.netAssetValue[1], 6970);
+  EXPECT_EQ(s.shortPower[1], 5000);
+  EXPECT_EQ(s.cash[2], 5000);
+  EXPECT_EQ(s.netAssetValue[2], 5000);
+}
+
 TEST(Ledger, AFundStockDividendPaysTheHolderAndLowersTheFundsAveragePrice) {
   TestGame t;
   t.setUpSimpleGame(1);

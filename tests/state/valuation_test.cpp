@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "state/state.hpp"
 #include "support/test_game.hpp"
@@ -72,6 +73,116 @@ INSTANTIATE_TEST_SUITE_P(
                                       s.marginDebt(1, 1) = 0.1;
                                     },
                                     static_cast<double>(-0.1f), static_cast<double>(-0.1f)}));
+
+// --- The parts of a player's figures ------------------------------------------------------------
+
+TEST(Valuation, ThePartsOfANetAssetValueAreItsBooksAtTodaysPrices) {
+  TestGame t;
+  t.setUpSimpleGame(2);
+  GameState& s = t.state();
+  test::holdLong(s, 3, 1, 100, 40, 2000);  // 100 shares at 50, 2,000 borrowed
+  test::holdLong(s, 4, 1, 20, 50);
+  test::holdShort(s, 5, 1, 30, 60);  // 30 short at 50 now, 900 held as credit
+  s.marginDebt(6, 1) = 300;          // debt left on a stock sold
+  s.cash[1] = 1234.5;
+  const PlayerAssets assets = valueAssets(s, 1);
+  EXPECT_EQ(assets.cash, 1234.5);
+  EXPECT_EQ(assets.longValue, 6000);
+  EXPECT_EQ(assets.shortValue, 1500);
+  EXPECT_EQ(assets.marginDebt, 2300);
+  EXPECT_EQ(assets.shortCredit, 900);
+  // The total is the one the valuation stores, and nothing is written.
+  const GameState before = s;
+  updateNetAssets(s);
+  EXPECT_EQ(assets.netAssets, s.netAssetValue[1]);
+  EXPECT_EQ(assets.shortPower, s.shortPower[1]);
+  EXPECT_EQ(assets.netAssets, 1234.5 + 6000 - 2300 + 900 - 1500);
+  EXPECT_EQ(valueAssets(before, 2).netAssets, 5000);
+}
+
+// --- The road -------------------------------------------------------------------------------
+
+TEST(Valuation, RecordingTheRoadTakesTodaysValuesAndChangesNoFigure) {
+  TestGame t;
+  t.setUpSimpleGame(3);
+  GameState& s = t.state();
+  s.year = 7;
+  test::holdLong(s, 2, 2, 10, 50);
+  s.cash[3] = -700;
+  s.netAssetValue[2] = 1;  // as last drawn: the road takes fresh values, and leaves this one
+  recordNetAssets(s);
+  EXPECT_EQ(s.netAssetHistoryFirstYear, 7);
+  EXPECT_EQ(s.netAssetHistory(7, 1), 5000);
+  EXPECT_EQ(s.netAssetHistory(7, 2), 5500);
+  EXPECT_EQ(s.netAssetHistory(7, 3), -700);
+  EXPECT_EQ(s.netAssetHistory(7, 4), 0);
+  EXPECT_EQ(s.netAssetValue[2], 1);
+  // A later year adds its step; the road still starts where it began.
+  s.year = 8;
+  s.cash[1] = 6000;
+  recordNetAssets(s);
+  EXPECT_EQ(s.netAssetHistoryFirstYear, 7);
+  EXPECT_EQ(s.netAssetHistory(8, 1), 6000);
+  EXPECT_EQ(s.netAssetHistory(7, 1), 5000);
+}
+
+// --- The ranking
+// ----------------------------------------------------------------------------------
+
+struct RankingCase {
+  const char* what;
+  std::vector<double> cash;  // one per player; the last is the computer when `computer`
+  bool computer;
+  std::vector<const char*> names;  // empty: the test game's names
+  std::vector<int> ranking;
+};
+
+class Ranking : public ::testing::TestWithParam<RankingCase> {};
+
+TEST_P(Ranking, HighestNetAssetsFirstATieToTheLowerNumber) {
+  const RankingCase& c = GetParam();
+  TestGame t;
+  t.setUpSimpleGame(static_cast<int>(c.cash.size()));
+  GameState& s = t.state();
+  for (std::size_t i = 0; i < c.cash.size(); ++i) {
+    const int p = static_cast<int>(i) + 1;
+    s.cash[p] = c.cash[i];
+    if (i < c.names.size()) s.playerName[p] = c.names[i];
+  }
+  if (c.computer) s.computerLevel[s.playerCount] = 3;
+  updateNetAssets(s);
+  EXPECT_EQ(rankPlayers(s), c.ranking) << c.what;
+  // The first is the winner the end of the game names.
+  int winner = 1;
+  for (int p = 2; p <= s.playerCount; ++p) {
+    if (toSingle(s.netAssetValue[p]) > toSingle(s.netAssetValue[winner])) winner = p;
+  }
+  EXPECT_EQ(rankPlayers(s).front(), winner) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valuation, Ranking,
+    ::testing::Values(
+        RankingCase{"one player", {-50}, false, {}, {1}},
+        RankingCase{"six players in no order",
+                    {300, 9000, 100, 7000, 8000, 200},
+                    false,
+                    {},
+                    {2, 5, 4, 1, 6, 3}},
+        RankingCase{
+            "a tie goes to the lower number", {4000, 6000, 6000, 4000}, false, {}, {2, 3, 1, 4}},
+        RankingCase{"all tied", {5000, 5000, 5000}, false, {}, {1, 2, 3}},
+        // 100,000,001 and 100,000,002 are the same single: a tie, as for the winner.
+        RankingCase{
+            "values equal in single precision tie", {100000001, 100000002}, false, {}, {1, 2}},
+        RankingCase{
+            "negative net assets rank below zero", {-10, 0, -5000, 1}, false, {}, {4, 2, 1, 3}},
+        RankingCase{"the computer takes part", {1000, 2000, 9000}, true, {}, {3, 2, 1}},
+        RankingCase{"fund investors take part",
+                    {1000, 3000, 2000},
+                    false,
+                    {"Fast", "Ann", "Income"},
+                    {2, 3, 1}}));
 
 }  // namespace
 }  // namespace bourse

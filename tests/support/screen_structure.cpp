@@ -97,6 +97,14 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
     checkFrame(grid, 1, 1, 43, 80, "help's frame", faults);
     return faults;
   }
+  // The final standings: the table's frame, the prompt on the last row.
+  if (textOf(grid, 2, 1, 80).find("The final standings") != std::string::npos) {
+    checkFrame(grid, 1, 1, 13, 80, "standings' frame", faults);
+    if (textOf(grid, 43, 34, 14) != "Press any Key.") {
+      faults.push_back("the standings' prompt is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
+    }
+    return faults;
+  }
   // A chart page: one frame over the panels' whole width, the key bar below it.
   if (isChartPage(grid)) {
     checkFrame(grid, 1, 1, 41, 80, "chart page's frame", faults);

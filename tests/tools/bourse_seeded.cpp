@@ -1,19 +1,22 @@
-// bourse-seeded SEED [--new]: the game exactly as bourse plays it, on the real terminal and
-// saved in the same folder, except that the random source is seeded with SEED instead of the
-// time of day, so its screens can be predicted.  For the end-to-end tests; never installed.
+// bourse-seeded SEED [--new] [--color | --no-color]: the game exactly as bourse plays it, on the
+// real terminal and saved in the same folder, colours as NO_COLOR and the options say, except
+// that the random source is seeded with SEED instead of the time of day, so its screens can be
+// predicted.  For the end-to-end tests; never installed.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "play/command_line.hpp"
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
 #include "play/save/save_folder.hpp"
 
 int main(int argc, char** argv) {
-  const bool newGame = argc == 3 && std::strcmp(argv[2], "--new") == 0;
-  if (argc != 2 && !newGame) {
-    std::fprintf(stderr, "usage: bourse-seeded SEED [--new]\n");
+  const bourse::play::CommandLine options =
+      bourse::play::readCommandLine({argv + std::min(argc, 2), argv + argc});
+  if (argc < 2 || options.action != bourse::play::CommandLine::Action::Play) {
+    std::fprintf(stderr, "usage: bourse-seeded SEED [--new] [--color | --no-color]\n");
     return 2;
   }
   char* end = nullptr;
@@ -23,9 +26,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bourse::play::save::SavePlace place = bourse::play::save::defaultSavePlace();
-  bourse::play::SaveOptions saves{place.folder, newGame};
+  bourse::play::SaveOptions saves{place.folder, options.newGame};
   saves.noFolder = place.problem;
-  return bourse::playInTerminal("bourse-seeded", [seed, &saves](bourse::Game& game) {
-    bourse::play::startUpWithSeed(game, seed, saves);
-  });
+  const bool colour = bourse::play::drawsInColour(options.colour, std::getenv("NO_COLOR"));
+  return bourse::playInTerminal(
+      "bourse-seeded",
+      [seed, &saves](bourse::Game& game) { bourse::play::startUpWithSeed(game, seed, saves); },
+      colour);
 }

@@ -3,9 +3,12 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "console/curses/monochrome.hpp"
+#include "trading/internal.hpp"
 #include "trading/trading.hpp"
 #include "trading_game.hpp"
 
@@ -147,6 +150,27 @@ TEST(Refusals, AnAllEntryForAStockNotHeldShortStaysSilent) {
   EXPECT_FALSE(t.everShown("Your cash and short credit"));
   EXPECT_EQ(t.terminal.keysLeft(), 0u);
   EXPECT_EQ(t.state().cash[1], 5000);
+}
+
+// A cell as it is drawn without colour.
+curses::MonochromeStyle withoutColour(const TradingGame& t, int row, int column) {
+  return curses::monochromeStyle(Cell{' ', static_cast<std::uint8_t>(t.foregroundAt(row, column)),
+                                      static_cast<std::uint8_t>(t.backgroundAt(row, column))});
+}
+
+// Without colour a refusal still stands out of the message window it is written in: apart from
+// the window around it and from the dialogue's own words, in the colours the dialogue goes on in.
+TEST(Refusals, WithoutColourARefusalStandsOutOfTheWindow) {
+  TradingGame t;
+  trading::roundLotWarning(t.game);
+  ASSERT_EQ(t.textAt(6, 49, 8), "You must");
+  const curses::MonochromeStyle refusal = withoutColour(t, 6, 49);
+  const curses::MonochromeStyle window = withoutColour(t, 12, 60);
+  const curses::MonochromeStyle words =
+      curses::monochromeStyle(Cell{'x', static_cast<std::uint8_t>(t.console.foreground()),
+                                   static_cast<std::uint8_t>(t.console.background())});
+  EXPECT_NE(refusal, window);
+  EXPECT_NE(refusal, words);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ class GamePlayer {
   std::vector<std::string> winnerScreens;       // the screen at each "The winner is"
   std::vector<GameState> statesAtWinner;        // and the state then
   std::vector<std::string> extensionScreens;    // the screen at each extension dialogue
+  std::vector<std::string> standingsScreens;    // the screen at each final standings
   std::vector<int> yearAtQuitQuestion;          // `year` when "Do you really want to quit?" came
   std::vector<int> pressAnyKeyWaitsBeforeQuit;  // year-end waits answered before that question
   std::vector<int> pressAnyKeyYears;            // `year` at each "Press any Key." of a year end
@@ -139,6 +140,10 @@ class GamePlayer {
       if (atF5) atF5(state_);
       ++yearEnds;
       return "<F5>";
+    }
+    if (screenHas("The final standings")) {
+      standingsScreens.push_back(screenText());
+      return " ";
     }
     if (screenHas("Press any Key")) {  // the reports' page ends too
       ++pressAnyKeyWaits;

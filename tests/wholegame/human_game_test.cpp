@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/invariants.hpp"
 #include "support/test_game.hpp"
@@ -57,11 +58,16 @@ struct HumanGame : ::testing::Test {
   GamePlayer player{test.console, test.state(), test.terminal};
   TwoTraders traders;
   std::vector<std::string> stateFaultsSeen;
+  std::vector<int> tradeYears;  // the years in which the players had trades to make
   int gameYearsInYear11 = -1;
 
   void SetUp() override {
     player.typeAhead(kTwoPlayersTenYears);
-    player.planTrades = [this](const GameState& s) { return traders.plan(s); };
+    player.planTrades = [this](const GameState& s) {
+      std::string keys = traders.plan(s);
+      if (!keys.empty()) tradeYears.push_back(s.year);
+      return keys;
+    };
     player.atMainScreen = [this](const GameState& s) {
       traders.runChecks(s);
       if (s.year == 11) gameYearsInYear11 = s.gameYears;
@@ -87,9 +93,32 @@ TEST_F(HumanGame, TenTradingYearsEndTheGameAndTwoAndAHalfMoreExtendItToTwelve) {
   // 13 ends it for good.
   EXPECT_EQ(player.yearEnds, 12);
   EXPECT_EQ(player.pressAnyKeyWaits, 12);
+  // The standings come after each winner's screen, before its extension question.
+  EXPECT_EQ(player.standingsScreens.size(), 2u);
   EXPECT_EQ(gameYearsInYear11, 12);
   EXPECT_EQ(test.state().gameYears, 12);
   EXPECT_EQ(test.state().year, 13);
+  // The set-up took the answers as they were typed.
+  const GameState& end = test.state();
+  EXPECT_EQ(end.playerCount, 2);
+  EXPECT_EQ(end.playerName[1], "Ann");
+  EXPECT_EQ(end.playerName[2], "Bob");
+  // Trades in each of the twelve years, and the last year end, which no main screen follows,
+  // left the state sound, with every year's prices recorded.
+  std::vector<int> everyYear;
+  for (int year = 1; year <= 12; ++year) everyYear.push_back(year);
+  EXPECT_EQ(tradeYears, everyYear);
+  EXPECT_EQ(stateFaults(end), std::vector<std::string>{});
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    for (int year = 1; year <= 13; ++year) {
+      EXPECT_TRUE(std::isfinite(end.priceHistory(stock, year))) << stock << " " << year;
+    }
+  }
+  // The traders never spend more than half their cash, so nobody ends in debt.
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_GT(end.cash[p], -200) << "player " << p;
+    EXPECT_EQ(end.debtCount[p], 0) << "player " << p;
+  }
 
   // Every kind of trade was made on the way.
   EXPECT_GT(traders.purchases, 0);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "console/curses/monochrome.hpp"
 #include "console/keys.hpp"
 #include "play/play.hpp"
 #include "screen/screen.hpp"
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(EndOfGame, NoWholeYear,
 TEST(EndOfGame, OfferCountsTheYearsLeftUpTo60) {
   TestGame t;
   finishTenYears(t);
-  t.type("x");
+  t.type("x ");  // the winner's key, then the standings'
   EXPECT_THROW(yearend::checkEndOfGame(t.game), ScriptExhausted);
   EXPECT_EQ(t.textAt(4, 5, 24), "To extend the game enter");
   EXPECT_EQ(t.textAt(6, 1, 34), "    additional years from 1 to 50 ");
@@ -279,13 +282,72 @@ TEST(EndOfGame, QuitDeclinedDuringTheOfferKeepsTheOffersColours) {
   TestGame t;
   finishTenYears(t);
   armAsDuringTheYearEnd(t);
-  t.type("x<F8>\nn");
+  t.type("x <F8>\nn");
   EXPECT_THROW(yearend::checkEndOfGame(t.game), ScriptExhausted);
   EXPECT_EQ(t.console.columns(), 40);
   EXPECT_EQ(t.textAt(4, 5, 24), "To extend the game enter");
   EXPECT_EQ(t.foregroundAt(4, 5), 4);
   EXPECT_EQ(t.backgroundAt(1, 1), 0);
   EXPECT_FALSE(t.screenHas("Do you really want to quit?"));
+}
+
+// --- The final standings ------------------------------------------------------------------------
+
+TEST(EndOfGame, TheStandingsComeBetweenTheWinnersKeyAndTheOffer) {
+  TestGame t(test::Keep::Screens);
+  finishTenYears(t, 3);
+  t.state().cash[2] = 7000;
+  t.pressAtEachWait("xy0\n");
+  EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit);
+  const int winner = t.firstShown("The winner is");
+  const int standings = t.firstShown("The final standings");
+  const int offer = t.firstShown("To extend the game enter");
+  ASSERT_GE(winner, 0);
+  EXPECT_LT(winner, standings);
+  EXPECT_LT(standings, offer);
+  // The 80-column page, Bob first, and its key ("y") is not taken by the offer.
+  const ScreenGrid& page = t.shot(static_cast<std::size_t>(standings));
+  EXPECT_EQ(page.columns(), 80);
+  EXPECT_EQ(test::textOf(page, 7, 3, 8), "1. 2 Bob");
+  EXPECT_EQ(test::textOf(page, 43, 34, 14), "Press any Key.");
+  EXPECT_EQ(t.textAt(8, 1, 33), "    or enter 0 to really quit.? 0");
+}
+
+struct HandedOnCase {
+  const char* keys;  // after the winner's key
+  int gameYears;
+};
+
+class StandingsKey : public ::testing::TestWithParam<HandedOnCase> {};
+
+// A player who types his answer at once loses nothing: a key that can begin a number both ends
+// the standings and begins the answer; any other key only ends the standings.
+TEST_P(StandingsKey, ThatCanBeginANumberBeginsTheAnswer) {
+  TestGame t;
+  finishTenYears(t);
+  t.type(std::string("x") + GetParam().keys);
+  yearend::checkEndOfGame(t.game);
+  EXPECT_EQ(t.state().gameYears, GetParam().gameYears) << GetParam().keys;
+  EXPECT_EQ(t.terminal.keysLeft(), 0u) << GetParam().keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndOfGame, StandingsKey,
+                         ::testing::Values(HandedOnCase{"2\n", 12}, HandedOnCase{"15\n", 25},
+                                           HandedOnCase{"2.5\n", 12}, HandedOnCase{".5\n3\n", 13},
+                                           HandedOnCase{" 4\n", 14}, HandedOnCase{"q7\n", 17}));
+
+TEST(EndOfGame, QuitDeclinedAtTheStandingsShowsThemAgain) {
+  TestGame t;
+  finishTenYears(t);
+  armAsDuringTheYearEnd(t);
+  t.terminal.pressAt(0.5, " ");
+  t.terminal.pressAt(1.0, keys::kF8);
+  t.terminal.pressAt(1.5, "n");
+  EXPECT_THROW(yearend::checkEndOfGame(t.game), ScriptExhausted);
+  EXPECT_EQ(t.console.columns(), 80);
+  EXPECT_TRUE(t.screenHas("The final standings"));
+  EXPECT_FALSE(t.screenHas("Do you really want to quit?"));
+  EXPECT_EQ(trapStates(t.console), "00000001 0");
 }
 
 TEST(EndOfGame, QuitConfirmedDuringTheOfferEndsTheProgram) {
@@ -378,6 +440,29 @@ TEST(EndOfGame, KeysPressedAheadPassNeitherTheWinnerNorTheOffer) {
   EXPECT_THROW(yearend::checkEndOfGame(t.game), ProgramExit);
   EXPECT_EQ(t.clock.monotonicMicros(), 7'000'000);
   EXPECT_EQ(t.terminal.droppedCount(), 2);
+}
+
+// A cell as it is drawn without colour.
+curses::MonochromeStyle withoutColour(const TestGame& t, int row, int column) {
+  return curses::monochromeStyle(Cell{' ', static_cast<std::uint8_t>(t.foregroundAt(row, column)),
+                                      static_cast<std::uint8_t>(t.backgroundAt(row, column))});
+}
+
+// Without colour the winner's name still blinks, and stands apart from the words around it.
+TEST(EndOfGame, WithoutColourTheWinnerStillBlinksApart) {
+  TestGame t;
+  finishTenYears(t, 2);
+  t.state().playerName[1] = "Ann";
+  t.state().playerName[2] = "Bob";
+  t.state().cash[2] = 9000;
+  EXPECT_THROW(yearend::checkEndOfGame(t.game), ScriptExhausted);  // at "any key"
+  ASSERT_EQ(t.textAt(11, 18, 3), "Bob");
+  const curses::MonochromeStyle winner = withoutColour(t, 11, 18);
+  EXPECT_TRUE(winner.blink);
+  for (const auto& [row, column] : {std::pair{5, 11}, std::pair{8, 13}}) {
+    EXPECT_FALSE(withoutColour(t, row, column).blink) << t.textAt(row, column, 10);
+    EXPECT_NE(withoutColour(t, row, column), winner) << t.textAt(row, column, 10);
+  }
 }
 
 }  // namespace

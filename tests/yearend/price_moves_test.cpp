@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "console/curses/monochrome.hpp"
 #include "support/test_game.hpp"
 #include "yearend/internal.hpp"
 #include "yearend/market_fixture.hpp"
@@ -523,6 +526,50 @@ TEST(ChangeReport, AKeyHurriesTheRestOfTheAnimation) {
   EXPECT_EQ(hurriedPrices, calmPrices);
   EXPECT_EQ(hurriedDraws, calmDraws);
   EXPECT_EQ(hurriedRow, calmRow);
+}
+
+// A cell as it is drawn without colour.
+curses::MonochromeStyle withoutColour(const TestGame& t, int row, int column) {
+  return curses::monochromeStyle(Cell{' ', static_cast<std::uint8_t>(t.foregroundAt(row, column)),
+                                      static_cast<std::uint8_t>(t.backgroundAt(row, column))});
+}
+
+// Without colour the report still tells held rows from the others, and on each a rise, a fall
+// and no change from one another: every row and word that differs in colour differs in its
+// attributes.
+TEST(ChangeReport, WithoutColourHeldRowsAndEveryChangeStillDiffer) {
+  struct Shown {
+    std::string what;
+    curses::MonochromeStyle name, word;
+    int nameColours, wordColours;
+  };
+  std::vector<Shown> shown;
+  for (const bool held : {false, true}) {
+    for (const float price : {55.0F, 45.0F, 50.0F}) {
+      TestGame t;
+      t.setUpSimpleGame(2);
+      t.state().year = 2;
+      t.state().priceHistory(3, 1) = 50;
+      t.state().price(3) = price;
+      if (held) t.state().shares(3, 1) = 10;
+      yearend::showChangeRow(t.game, 3);
+      shown.push_back({t.textAt(4, 24, 9) + (held ? " held" : ""), withoutColour(t, 4, 2),
+                       withoutColour(t, 4, 24), t.foregroundAt(4, 2) * 8 + t.backgroundAt(4, 2),
+                       t.foregroundAt(4, 24) * 8 + t.backgroundAt(4, 24)});
+    }
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const Shown& a = shown[i];
+      const Shown& b = shown[j];
+      ASSERT_NE(a.wordColours, b.wordColours) << a.what << " / " << b.what;
+      EXPECT_NE(a.word, b.word) << a.what << " / " << b.what;
+      if (a.nameColours != b.nameColours) {
+        EXPECT_NE(a.name, b.name) << a.what << " / " << b.what;
+      }
+    }
+  }
+  EXPECT_NE(shown[0].name, shown[3].name);  // a held row and one that is not
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #endif
 #include <curses.h>
 
+#include "console/curses/monochrome.hpp"
 #include "console/curses/terminal_type.hpp"
 #include "console/key_decoder.hpp"
 #include "console/keys.hpp"
@@ -324,6 +325,7 @@ struct CursesTerminal::Impl {
   std::FILE* out;
   SCREEN* screen = nullptr;
   bool utf8 = false;
+  bool colourWanted = true;
   ColourKind colours = ColourKind::None;
   KeyDecoder decoder;
   std::deque<std::string> keys;
@@ -343,10 +345,12 @@ struct CursesTerminal::Impl {
   bool showingNotice = false;
   bool resizeRequested = false;
 
-  Impl(std::FILE* input, std::FILE* output, Opening opening, const std::string& openingLine)
+  Impl(std::FILE* input, std::FILE* output, Opening opening, Colours colourChoice,
+       const std::string& openingLine)
       : in(input),
         out(output),
         utf8((std::setlocale(LC_ALL, ""), localeIsUtf8())),
+        colourWanted(colourChoice == Colours::WhereTheTerminalHasThem),
         decoder(utf8 ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::SingleBytes) {
     curses::checkTerminalType(fileno(out));
     // The modes belong to the terminal, reached through either stream (the game refuses to
@@ -419,7 +423,7 @@ struct CursesTerminal::Impl {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     curs_set(0);
-    if (has_colors()) {
+    if (colourWanted && has_colors()) {
       start_color();
       if (COLORS >= 256 && COLOR_PAIRS >= 128) {
         colours = ColourKind::TrueTones;
@@ -470,10 +474,13 @@ struct CursesTerminal::Impl {
         *pair = static_cast<short>((fg & 7) * 8 + bg);
         if ((fg & 8) != 0) *attributes |= A_BOLD;
         break;
-      case ColourKind::None:
-        if (bg != 0) *attributes |= A_REVERSE;
-        if ((fg & 8) != 0) *attributes |= A_BOLD;
+      case ColourKind::None: {
+        const curses::MonochromeStyle style = curses::monochromeStyle(cell);
+        if (style.reverse) *attributes |= A_REVERSE;
+        if (style.bold) *attributes |= A_BOLD;
+        if (style.underline) *attributes |= A_UNDERLINE;
         break;
+      }
     }
   }
 
@@ -481,9 +488,12 @@ struct CursesTerminal::Impl {
     attr_t attributes;
     short pair;
     cellStyle(cell, &attributes, &pair);
-    wchar_t text[2] = {
-        utf8 ? unicodeOf(cell.character) : static_cast<wchar_t>(cp437ToAscii(cell.character)),
-        L'\0'};
+    // Text in its own background colour is not seen in colour, nor without.
+    const bool unseen = colours == ColourKind::None && curses::monochromeStyle(cell).hidden;
+    wchar_t text[2] = {unseen ? L' '
+                       : utf8 ? unicodeOf(cell.character)
+                              : static_cast<wchar_t>(cp437ToAscii(cell.character)),
+                       L'\0'};
     cchar_t wide;
     setcchar(&wide, text, attributes, pair, nullptr);
     mvadd_wch(topRow + row - 1, leftColumn + column - 1, &wide);
@@ -648,12 +658,12 @@ struct CursesTerminal::Impl {
   }
 };
 
-CursesTerminal::CursesTerminal(Opening opening, const std::string& openingLine)
-    : CursesTerminal(stdin, stdout, opening, openingLine) {}
+CursesTerminal::CursesTerminal(Opening opening, Colours colours, const std::string& openingLine)
+    : CursesTerminal(stdin, stdout, opening, colours, openingLine) {}
 
-CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, Opening opening,
+CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, Opening opening, Colours colours,
                                const std::string& openingLine)
-    : impl_(std::make_unique<Impl>(in, out, opening, openingLine)) {}
+    : impl_(std::make_unique<Impl>(in, out, opening, colours, openingLine)) {}
 
 CursesTerminal::~CursesTerminal() = default;
 

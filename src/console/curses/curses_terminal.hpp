@@ -16,15 +16,21 @@ class CursesTerminal : public Terminal {
   // out or a key came), so that the terminal's own screen stays on view through the game's
   // opening pause.  Keys are read, unechoed, from the start either way.
   enum class Opening { FullScreenAtOnce, AfterTheFirstWait };
+  // Whether the grid's colours are shown.  Without colour (asked for, or on a terminal that has
+  // none) every colour is told by reverse video, bold, underline or blinking instead
+  // (console/curses/monochrome.hpp).
+  enum class Colours { WhereTheTerminalHasThem, Never };
 
   // The terminal of the program: standard input and output.  With AfterTheFirstWait, an opening
   // line (plain text, without its line end) is written at the cursor of the terminal's own
   // screen, so that the pause says what it is; it stays there when the game is over.
   explicit CursesTerminal(Opening opening = Opening::FullScreenAtOnce,
+                          Colours colours = Colours::WhereTheTerminalHasThem,
                           const std::string& openingLine = {});
   // A terminal reached through the given streams (a pseudo-terminal, for measurements); TERM
   // names its type as usual.  Throws when the type is unknown or cannot move the cursor.
   CursesTerminal(std::FILE* in, std::FILE* out, Opening opening = Opening::FullScreenAtOnce,
+                 Colours colours = Colours::WhereTheTerminalHasThem,
                  const std::string& openingLine = {});
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;

@@ -1,0 +1,136 @@
+// The final standings: every player ranked by net asset value with what the value is made of, the
+// game's settings, and each player's road year by year.
+#include <cmath>
+#include <string>
+
+#include "screen/screen.hpp"
+
+namespace bourse::screen {
+
+namespace {
+
+constexpr int kTableTop = 1;
+constexpr int kTableBottom = 13;
+constexpr int kFirstPlayerRow = 7;
+// Each figure stands right-aligned in eight columns (the change since the start in ten) ending
+// at these columns, with a blank before it.
+constexpr int kFigureColumns[] = {30, 39, 48, 57, 66, 78};
+constexpr std::size_t kFigureWidths[] = {8, 8, 8, 8, 8, 10};
+
+// A double-line frame over the full width from row `top` to row `bottom`, blank inside.
+void drawWideFrame(Console& console, int top, int bottom) {
+  const std::string rule(78, kBoxHorizontal);
+  const std::string blanks(78, ' ');
+  console.locate(top, 1);
+  console.printText(std::string(1, kBoxTopLeft) + rule + kBoxTopRight);
+  for (int row = top + 1; row < bottom; ++row) {
+    console.locate(row, 1);
+    console.printText(std::string(1, kBoxVertical) + blanks + kBoxVertical);
+  }
+  console.locate(bottom, 1);
+  console.printText(std::string(1, kBoxBottomLeft) + rule + kBoxBottomRight);
+}
+
+// Text centred on the row between the frame's sides.
+void centre(Console& console, int row, const std::string& text) {
+  const int length = static_cast<int>(std::min<std::size_t>(text.size(), 78));
+  console.locate(row, 2 + (78 - length) / 2);
+  console.printText(text.substr(0, 78));
+}
+
+// A whole-dollar figure with thousands commas in the width, or the short form.
+std::string figure(double value, std::size_t width) {
+  return formatPictureInRoom(std::string(width - 1, '#') + ",", value, width);
+}
+
+// The text without the blanks around it.
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  if (first == std::string::npos) return text;
+  return text.substr(first, last - first + 1);
+}
+// A plain number without its blanks ("5", "2.5").
+std::string bare(Number value) {
+  return trimmed(plainNumber(value));
+}
+
+std::string settingsLine(const GameState& state) {
+  std::string line = std::to_string(state.gameYears) + (state.gameYears == 1 ? " year" : " years");
+  line += ", wildness " + bare(state.wildness);
+  if (state.salary > 0) {
+    line += ", salary $" + trimmed(formatPictureInRoom("######,", state.salary, 12));
+  } else {
+    line += ", no salary";
+  }
+  const int computer = state.playerCount;
+  if (computer >= 1 && isComputerPlayer(state, computer)) {
+    line += ", " + state.playerName[computer] + " the computer at level " +
+            bare(state.computerLevel[computer]).substr(0, 12);
+  } else {
+    line += ", no computer player";
+  }
+  return line;
+}
+
+void drawFigure(Console& console, int row, int column, double value) {
+  const std::string text = figure(value, kFigureWidths[column]);
+  console.locate(row, kFigureColumns[column] - static_cast<int>(text.size()) + 1);
+  console.printText(text);
+}
+
+}  // namespace
+
+void drawFinalStandings(const Game& game) {
+  Console& console = game.console;
+  const GameState& state = game.state;
+  console.setColor(0, 3);
+  console.clearScreen();
+
+  console.setColor(15, 1);
+  drawWideFrame(console, kTableTop, kTableBottom);
+  console.setColor(14, 1);
+  centre(console, 2, "The final standings");
+  console.setColor(15, 1);
+  centre(console, 3, settingsLine(state));
+
+  // Two rows of headings, each word right-aligned over its column.
+  constexpr const char* kHeadings[2][6] = {
+      {"Net", "", "Long", "Short", "Margin", "Change"},
+      {"assets", "Cash", "holdings", "value", "debt", "since start"}};
+  console.setColor(14, 1);
+  console.locate(6, 6);
+  console.printText("# Player");
+  for (int line = 0; line < 2; ++line) {
+    for (int column = 0; column < 6; ++column) {
+      const std::string heading = kHeadings[line][column];
+      console.locate(5 + line, kFigureColumns[column] - static_cast<int>(heading.size()) + 1);
+      console.printText(heading);
+    }
+  }
+
+  const std::vector<int> ranking = rankPlayers(state);
+  int row = kFirstPlayerRow;
+  for (std::size_t place = 0; place < ranking.size(); ++place, ++row) {
+    const int p = ranking[place];
+    const PlayerAssets assets = valueAssets(state, p);
+    // The winner's row stands out in yellow; his place, 1, says it without colour.
+    console.setColor(place == 0 ? 14 : 15, 1);
+    console.locate(row, 3);
+    console.printText(std::to_string(place + 1) + ".");
+    console.locate(row, 6);
+    console.printText(std::to_string(p) + " " + state.playerName[p].substr(0, 13));
+    drawFigure(console, row, 0, state.netAssetValue[p]);
+    drawFigure(console, row, 1, assets.cash);
+    drawFigure(console, row, 2, assets.longValue);
+    drawFigure(console, row, 3, assets.shortValue);
+    drawFigure(console, row, 4, assets.marginDebt);
+    drawFigure(console, row, 5, state.netAssetValue[p] - kStartingMoney);
+  }
+
+  console.setColor(0, 3);
+  console.locate(43, 34);
+  console.printText("Press any Key.");
+}
+
+}  // namespace bourse::screen

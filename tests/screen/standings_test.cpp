@@ -1,0 +1,119 @@
+// The final standings: every player in the order of the ranking, with the figures of his books,
+// the game's settings, and a screen that keeps its frame whatever the figures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/screen.hpp"
+#include "support/screen_structure.hpp"
+#include "support/test_game.hpp"
+
+namespace bourse {
+namespace {
+
+using test::TestGame;
+
+// Year 11 of a ten-year game: Ann, Bob, Fast and the computer Hal at level 3.
+void finishedGame(TestGame& t) {
+  t.setUpSimpleGame(4);
+  GameState& s = t.state();
+  s.year = 11;
+  s.gameYears = 10;
+  s.wildness = 5;
+  s.salary = 500;
+  s.playerName[3] = "Fast";
+  s.playerName[4] = "Mike Rochip";
+  s.computerLevel[4] = 3;
+  test::holdLong(s, 3, 1, 100, 40, 2000);  // Ann: 5,000 of stock on 2,000 of margin
+  test::holdShort(s, 5, 2, 30, 60);        // Bob: short 1,500 with 900 of credit
+  s.cash[2] = 100;
+  s.cash[4] = 20000;
+  updateNetAssets(s);
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+TEST(Standings, RanksEveryPlayerWithTheFiguresOfHisBooks) {
+  TestGame t;
+  finishedGame(t);
+  screen::drawFinalStandings(t.game);
+  // The computer first (25,000), Ann (8,000), Fast (5,000), Bob (100 + 900 - 1,500 = -500).
+  struct Row {
+    int row;
+    const char* who;
+    const char* figures[6];
+  };
+  const Row rows[] = {
+      {7, "1. 4 Mike Rochip", {"20,000", "20,000", "0", "0", "0", "15,000"}},
+      {8, "2. 1 Ann", {"8,000", "5,000", "5,000", "0", "2,000", "3,000"}},
+      {9, "3. 3 Fast", {"5,000", "5,000", "0", "0", "0", "0"}},
+      {10, "4. 2 Bob", {"-500", "100", "0", "1,500", "0", "-5,500"}},
+  };
+  const int ends[] = {30, 39, 48, 57, 66, 78};
+  const int widths[] = {8, 8, 8, 8, 8, 10};
+  for (const Row& r : rows) {
+    EXPECT_EQ(trimmed(t.textAt(r.row, 3, 18)), r.who) << r.row;
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(trimmed(t.textAt(r.row, ends[i] - widths[i] + 1, widths[i])), r.figures[i])
+          << "row " << r.row << ", figure " << i;
+    }
+  }
+  EXPECT_EQ(trimmed(t.textAt(11, 2, 78)), "");
+  // The figures are the state's: the net asset value the valuation stored.
+  EXPECT_EQ(t.state().netAssetValue[2], -500);
+  // The winner's row in yellow; the others white.
+  EXPECT_EQ(t.foregroundAt(7, 3), 14);
+  EXPECT_EQ(t.foregroundAt(8, 3), 15);
+  EXPECT_TRUE(
+      t.screenHas("10 years, wildness 5, salary $500, Mike Rochip the computer at level 3"));
+  EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
+            std::vector<std::string>{});
+}
+
+TEST(Standings, SixPlayersAndOneFitAndSettingsWithoutComputerOrSalarySaySo) {
+  for (int players : {1, 6}) {
+    TestGame t;
+    t.setUpSimpleGame(players);
+    t.state().gameYears = 1;
+    t.state().year = 2;
+    t.state().wildness = 2.5;
+    updateNetAssets(t.state());
+    screen::drawFinalStandings(t.game);
+    EXPECT_TRUE(t.screenHas("1 year, wildness 2.5, no salary, no computer player")) << players;
+    EXPECT_EQ(trimmed(t.textAt(6 + players, 3, 10)), std::to_string(players) + ". " +
+                                                         std::to_string(players) + " " +
+                                                         t.state().playerName[players]);
+    if (players < 6) {
+      EXPECT_EQ(trimmed(t.textAt(7 + players, 2, 78)), "") << players;
+    }
+    EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
+              std::vector<std::string>{});
+  }
+}
+
+TEST(Standings, FiguresTooWideForTheirColumnsTakeTheShortForm) {
+  TestGame t;
+  finishedGame(t);
+  GameState& s = t.state();
+  s.cash[1] = 12345678901.0;
+  s.cash[2] = -98765432.0;
+  test::holdLong(s, 7, 3, 1e9, 50);
+  updateNetAssets(s);
+  screen::drawFinalStandings(t.game);
+  // Fast's holding of 50 billion puts him first, then Ann's 12 billion of cash.
+  EXPECT_EQ(trimmed(t.textAt(7, 3, 18)), "1. 3 Fast");
+  EXPECT_EQ(trimmed(t.textAt(7, 22, 9)), "5E10");
+  EXPECT_EQ(trimmed(t.textAt(7, 40, 9)), "5E10");
+  EXPECT_EQ(trimmed(t.textAt(8, 22, 9)), "1.235E10");
+  EXPECT_EQ(trimmed(t.textAt(8, 31, 9)), "1.235E10");
+  EXPECT_EQ(trimmed(t.textAt(10, 31, 9)), "-9.877E7");  // Bob's debt of 98,765,432
+  EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
+            std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace bourse
