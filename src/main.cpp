@@ -1,5 +1,6 @@
-// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list | --help |
-// --version; the game is saved as it goes and offered again at the next start.
+// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list |
+// --hall-of-fame | --help | --version; the game is saved as it goes and offered again at the next
+// start.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "play/command_line.hpp"
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
+#include "play/records/records.hpp"
+#include "play/records/records_folder.hpp"
 #include "play/save/save_folder.hpp"
 #include "play/saved_games.hpp"
 
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
   const std::optional<std::string>& folder = place.folder;
   bourse::play::SaveOptions saves{folder, command.newGame};
   saves.noFolder = place.problem;
+  saves.records.folder = bourse::play::records::defaultRecordsFolder();
   switch (command.action) {
     case CommandLine::Action::Help:
       return writeOut(bourse::play::usageText(folder));
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::List:
       return writeOut(bourse::play::waitingGamesListing(saves));
+    case CommandLine::Action::HallOfFame:
+      return writeOut(bourse::play::records::hallOfFameListing(saves.records));
     case CommandLine::Action::Play:
       break;
   }

@@ -62,7 +62,7 @@ void sayNoCredit(Game& game) {
   console.printText("", true);
   console.printText("", true);
   lineAt(console, 49, "Good day and goodbye.....");
-  console.pause(12);
+  console.refusalPause(12);
   screen::drawMessageWindow(game);
   screen::drawMarketLine(game);
 }
@@ -90,7 +90,7 @@ void analyseFound(Game& game, int stock) {
     Console& console = game.console;
     console.setColor(15, 4);
     lineAt(console, 49, "No stock meets that test today.");
-    console.pause(2);
+    console.refusalPause(2);
     return;
   }
   showStockAnalysis(game, stock);

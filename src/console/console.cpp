@@ -332,19 +332,31 @@ void Console::dropTypedAhead() {
 bool Console::pause(double seconds) {
   pollEvents();
   bool ended = false;
-  const std::int64_t deadline =
+  std::int64_t deadline =
       clock_.monotonicMicros() + static_cast<std::int64_t>(std::llround(seconds * 1e6));
-  // Any key ends the pause: an ordinary key is consumed, a trapped one runs its handler at once.
+  // An ordinary key ends the pause and is consumed.  A trapped one runs its handler at once; a
+  // handler that returns (the quit question declined) gives the pause back the time it had left.
   for (;;) {
     const std::int64_t remaining = deadline - clock_.monotonicMicros();
     if (remaining <= 0) break;
     bool trapped = false;
-    if (readKey(remaining, WaitKind::Pause, &trapped) || trapped) {
+    if (readKey(remaining, WaitKind::Pause, &trapped)) {
       ended = true;
       break;
     }
+    if (trapped) {
+      const std::int64_t left = deadline - clock_.monotonicMicros();
+      pollEvents();
+      deadline = clock_.monotonicMicros() + left;
+    }
   }
   pollEvents();
+  return ended;
+}
+
+bool Console::refusalPause(double seconds) {
+  const bool ended = pause(seconds);
+  dropTypedAhead();
   return ended;
 }
 

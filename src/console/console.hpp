@@ -112,8 +112,14 @@ class Console {
 
   // --- Time -----------------------------------------------------------------------------------
   // Waits until the seconds have passed or a key is pressed; a key that ends the pause is
-  // consumed.  True when a key ended it.
+  // consumed.  True when a key ended it.  A trapped key (F8's quit question) does not end it:
+  // its handler runs, and the pause then goes on, with whatever the handler put back on the
+  // screen, for the time it had left when the key was pressed.
   bool pause(double seconds);
+  // The wait of a refusal or a warning: a pause, after which every key typed while it was shown
+  // is dropped (dropTypedAhead), so the question asked again, or the dialogue that follows,
+  // starts with nothing typed.  True when a key ended it.
+  bool refusalPause(double seconds);
   // Seconds since midnight, with hundredths, in single precision.
   float timeOfDay();
   // The monotonic clock in microseconds.

@@ -386,9 +386,9 @@ std::string shortForm(Number value, std::size_t width, FieldShape shape, bool as
   const std::size_t precision = value.precision == Precision::Single ? 7 : 16;
   const auto fits = [&](const std::string& t) {
     const std::size_t whole = t.find('.');
-    const std::size_t digits = std::count_if(t.begin(), whole == std::string::npos ? t.end()
-                                                        : t.begin() + static_cast<long>(whole),
-                                             [](char c) { return c >= '0' && c <= '9'; });
+    const std::size_t digits = std::count_if(
+        t.begin(), whole == std::string::npos ? t.end() : t.begin() + static_cast<long>(whole),
+        [](char c) { return c >= '0' && c <= '9'; });
     return t.size() <= width && digits <= precision;
   };
   if (fits(text)) return padded(text, width);
@@ -421,7 +421,7 @@ std::string shortFigure(Number value, std::size_t width, FieldShape shape) {
 }
 
 std::string shortNumber(Number value, std::size_t width) {
-  return withoutPadding(shortFigure(value, width));
+  return withoutPadding(shortForm(value, width, FieldShape{}, false));
 }
 
 std::string plainNumberInRoom(Number value, std::size_t room) {
@@ -433,7 +433,7 @@ std::string plainNumberInRoom(Number value, std::size_t room) {
   const bool negative = plain[0] == '-';
   const std::size_t width = room > 2 ? room - (negative ? 1 : 2) : 1;
   std::string out = negative ? "" : " ";
-  out += withoutPadding(shortFigure(value, width, FieldShape{decimals, false, decimals > 0}));
+  out += withoutPadding(shortForm(value, width, FieldShape{decimals, false, decimals > 0}, false));
   out.push_back(' ');
   return out;
 }

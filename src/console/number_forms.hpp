@@ -52,7 +52,8 @@ std::string shortFigure(Number value, std::size_t width, FieldShape shape = {});
 // characters ("1.2E10" for the plain " 12000000000 " in eight).
 std::string plainNumberInRoom(Number value, std::size_t room);
 
-// The short form without its padding: at most `width` characters ("1.1E5" for 106170 in five).
+// The short form of a whole figure without its padding, in at most `width` characters ("1.1E5"
+// for 106170 in five), never with more whole digits than the value's precision holds.
 std::string shortNumber(Number value, std::size_t width);
 
 // One value through a picture of one field, in at most `room` characters (at least the

@@ -39,6 +39,10 @@ CommandLine readArguments(const std::vector<std::string>& arguments) {
     command.action = CommandLine::Action::List;
     return command;
   }
+  if (arguments.size() == 1 && arguments[0] == "--hall-of-fame") {
+    command.action = CommandLine::Action::HallOfFame;
+    return command;
+  }
   for (const std::string& argument : arguments) {
     if (argument == "--new" && !command.newGame) {
       command.newGame = true;
@@ -67,7 +71,8 @@ bool drawsInColour(std::optional<bool> asked, const char* noColor) {
 
 std::string usageText(const std::optional<std::string>& saveFolder) {
   std::string text =
-      "usage: bourse [--new] [--color | --no-color] | --list | --help | --version\n"
+      "usage: bourse [--new] [--color | --no-color] | --list | --hall-of-fame | --help |\n"
+      "              --version\n"
       "\n"
       "A stock-market game for one to six players at one keyboard, in an 80x43 terminal.\n"
       "\n"
@@ -76,6 +81,7 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "              underline tell what the colours tell\n"
       "  --color     draw in colour even when NO_COLOR is set, on a terminal that has colours\n"
       "  --list      list the saved games waiting and stop\n"
+      "  --hall-of-fame  print the hall of fame, a table for each length of play, and stop\n"
       "  --help      show this and stop\n"
       "  --version   show the version and stop\n"
       "\n"
@@ -85,7 +91,8 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "F9 or ? the help pages, Space and PgDn or PgUp through them, Esc back to the game.\n"
       "\n"
       "Each game is saved as it goes in a file of its own in $XDG_STATE_HOME/bourse/games/\n"
-      "(~/.local/state/bourse/games/ when XDG_STATE_HOME is not set)";
+      "(~/.local/state/bourse/games/ when XDG_STATE_HOME is not set); the hall of fame in\n"
+      "$XDG_DATA_HOME/bourse/ (~/.local/share/bourse/)";
   if (saveFolder) text += ",\nhere " + *saveFolder + "/games/";
   text += ".\n";
   return text;

@@ -1,5 +1,5 @@
-// The program's command line: bourse [--new] [--color | --no-color] | --list | --help |
-// --version.
+// The program's command line: bourse [--new] [--color | --no-color] | --list |
+// --hall-of-fame | --help | --version.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,7 @@
 namespace bourse::play {
 
 struct CommandLine {
-  enum class Action { Play, List, Help, Version, Wrong } action = Action::Play;
+  enum class Action { Play, List, HallOfFame, Help, Version, Wrong } action = Action::Play;
   bool newGame = false;  // --new: a new game without offering the waiting one
   // --color (true) or --no-color (false); without either, NO_COLOR decides.
   std::optional<bool> colour;

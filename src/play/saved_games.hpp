@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game.hpp"
+#include "play/records/records.hpp"
 #include "play/save/files.hpp"
 #include "play/save/save_folder.hpp"
 
@@ -23,6 +24,9 @@ struct SaveOptions {
   // Without a folder: why there is none, told on the first screen ("" says nothing, as for
   // the headless runner without --save-folder).
   std::string noFolder = {};
+  // Where the hall of fame is kept (nothing is kept without a folder); its files are `files`
+  // when the records give none.
+  records::RecordOptions records = {};
 };
 
 class SavedGames {
@@ -52,7 +56,7 @@ class SavedGames {
  private:
   enum class Mode { Off, Failed, On };
   std::optional<std::string> saveNow();
-  void tellCannotSave(const std::string& why);
+  void tellCannotSave(const std::string& headline, const std::string& why);
   void notice(const std::vector<std::string>& lines, const char* last);
   void resume(const std::string& name, const save::SavedGame& saved);
   bool tellOfUnreadable(const save::WaitingGame& waiting, bool othersWaiting);
@@ -70,6 +74,7 @@ class SavedGames {
   bool told_ = false;
   // Why the last save did not happen, once one has been tried and failed.
   std::optional<std::string> lastProblem_;
+  bool toldRefused_ = false;
 };
 
 // The waiting games for `bourse --list`: one line each (its file, its players, its year, when

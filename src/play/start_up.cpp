@@ -35,7 +35,12 @@ void startUpWithSeed(Game& game, double seed, const SaveOptions& options) {
   try {
     mainLoop(game, [&saves](Game&) { saves.saveAtMainScreen(); });
   } catch (ProgramExit& exit) {
-    if (exit.gameOver) saves.gameOver();
+    if (exit.gameOver) {
+      saves.gameOver();
+      records::RecordOptions records = options.records;
+      if (records.files == nullptr) records.files = options.files;
+      records::recordFinishedGame(game, records);
+    }
     exit.whereSaved = saves.whereSaved();
     throw;
   }

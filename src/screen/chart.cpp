@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -17,28 +15,18 @@ constexpr double kLogRatio = 50.0;
 // The widest value label; a wider figure takes the short form with a power of ten.
 constexpr std::size_t kLabelWidth = 7;
 
-// The label of a value on an axis: whole numbers as digits without commas ("1250"), small
-// fractions with up to two decimals ("2.5", "0.25"), and figures of more than seven digits as
-// two figures and a power of ten ("1.0E9", "-1.2E10").
+// The label of a value on an axis, in the game's short form: whole numbers as digits without
+// commas ("1250"), small fractions with up to two decimals ("2.5", "0.25"), and figures of more
+// than seven digits with a power of ten ("1E9", "-1.2E10").
 std::string valueLabel(double value) {
-  const double size = std::fabs(value);
-  if (size < 100 && value != std::nearbyint(value)) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, size < 10 ? "%.2f" : "%.1f", value);
-    std::string text = buffer;
+  if (std::fabs(value) < 100 && value != std::nearbyint(value)) {
+    std::string text = shortFigure(value, kLabelWidth, FieldShape{2, false, true});
+    text.erase(0, text.find_first_not_of(' '));
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text;
+    return text == "-0" ? "0" : text;
   }
-  const std::string digits = shortNumber(value, kLabelWidth);
-  if (digits.find('E') == std::string::npos) return digits;
-  // Two figures and the power of ten say enough on an axis: "2.5E11".
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1E", value);
-  const std::string form = buffer;
-  const std::size_t e = form.find('E');
-  return form.substr(0, e) + "E" + std::to_string(std::atoi(form.c_str() + e + 1));
+  return shortNumber(value, kLabelWidth);
 }
 
 // One value axis: the range of the values of its series and how it maps them onto rows.

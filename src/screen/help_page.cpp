@@ -97,7 +97,7 @@ void drawHelpPage(Console& console, const HelpPage& page,
   console.setColor(11, 1);
   console.locate(kKeysRow, kLineColumn);
   console.printText(
-      fitted("Space/PgDn next  PgUp back  0-9, arrows: topic  Esc or q: back to the game",
+      fitted("Space/PgDn next  PgUp back  digit/arrows: topic  Esc or q: back to the game",
              kLineColumn, lastColumn));
   console.locate(kKeysRow, kLineColumn);
 }

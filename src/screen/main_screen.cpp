@@ -33,8 +33,8 @@ std::string assetsFigure(std::string_view picture, double value) {
   const std::size_t dollar = picture.find('$') + 1;
   const std::string figure = shortFigure(value, 14, FieldShape{0, true, false});
   text.assign(picture.substr(0, dollar));
-  if (picture.size() > dollar + figure.size())
-    text.append(picture.size() - dollar - figure.size(), ' ');
+  const std::size_t width = picture.size() - dollar;
+  if (width > figure.size()) text.append(width - figure.size(), ' ');
   return text + figure;
 }
 

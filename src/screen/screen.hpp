@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game.hpp"
 
@@ -45,9 +46,34 @@ void clearAboveKeyBar(const Game& game);
 // The final standings over the 80x43 screen (0 on 3): a frame on rows 1 to 13 with the game's
 // settings and every player in the order of rankPlayers (state/) on rows 7 to 12: place, number,
 // name, net asset value, cash, the long holdings' value, the short positions' value, margin
-// debt and the change since the start, each in nine columns or the short form; and
-// "Press any Key." on row 43.  The caller values the assets first.
+// debt and the change since the start, each in its column or the short form; below it, in a
+// frame on rows 14 to 41, a chart of every player's road (netAssetHistory) from year 1 to this
+// year, one series a player marked by his number; and "Press any Key." on row 43.  The caller
+// values the assets first.
 void drawFinalStandings(const Game& game);
+
+// A page of the hall of fame: a title, one row for each game shown (best first), the line that
+// says where this game stands, and a notice (a damaged file kept aside, a hall that could not be
+// written) or nothing.
+struct HallRow {
+  std::size_t place = 0;
+  std::string name;      // the game's winner
+  std::string kind;      // "human", "computer 3", "fund"
+  double netAssets = 0;  // the winner's
+  std::string ended;     // the date and time it ended
+  std::string settings;  // wildness and salary
+  bool isNew = false;    // this game's row: marked, not by colour alone
+};
+struct HallPage {
+  std::string title;
+  std::vector<HallRow> rows;  // at most 20
+  std::string rankLine;
+  std::string notice;
+};
+// The page over the 80x43 screen (0 on 3): a frame over rows 1 to 41, the title on row 2, the
+// headings on row 4, the rows from row 6 (the new one in yellow and marked "new"), the rank
+// line on row 28, the notice on rows 30 and 31, and "Press any Key." on row 43.
+void drawHallOfFame(const Game& game, const HallPage& page);
 
 // Rows 1 to 41 of the left half blanked in 1 on 3, as the year end, the closing dialogue and the
 // return from the quit question leave it; leaves the cursor at row 42 and colour 1 on 3 set.

@@ -1,8 +1,11 @@
 // The final standings: every player ranked by net asset value with what the value is made of, the
 // game's settings, and each player's road year by year.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
+#include "screen/chart.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::screen {
@@ -11,6 +14,10 @@ namespace {
 
 constexpr int kTableTop = 1;
 constexpr int kTableBottom = 13;
+constexpr int kRoadTop = 14;
+constexpr int kRoadBottom = 41;
+// Each player's series in its own colour on the chart's white, besides his number as its mark.
+constexpr int kRoadColours[kMaxPlayers] = {1, 4, 2, 5, 6, 8};
 constexpr int kFirstPlayerRow = 7;
 // Each figure stands right-aligned in eight columns (the change since the start in ten) ending
 // at these columns, with a blank before it.
@@ -79,6 +86,32 @@ void drawFigure(Console& console, int row, int column, double value) {
   console.printText(text);
 }
 
+// Every player's net asset value as each year opened, from year 1 to this one; a year before the
+// road was first recorded is a gap.  The winner's series first, so it is drawn over the others.
+Chart roadChart(const GameState& state, const std::vector<int>& ranking) {
+  Chart chart;
+  chart.title = "Each player's net assets, year by year";
+  chart.background = 7;
+  const int lastYear = std::clamp<int>(state.year, 1, kLastYear);
+  for (int p : ranking) {
+    ChartSeries series;
+    series.label = state.playerName[p];
+    series.mark = static_cast<char>('0' + p);
+    series.colour = kRoadColours[p - 1];
+    for (int year = 1; year <= lastYear; ++year) {
+      const bool recorded =
+          state.netAssetHistoryFirstYear >= 1 && year >= state.netAssetHistoryFirstYear;
+      series.values.push_back(recorded ? state.netAssetHistory(year, p)
+                                       : std::numeric_limits<double>::quiet_NaN());
+    }
+    chart.series.push_back(std::move(series));
+  }
+  for (int year = 1; year <= lastYear; ++year) {
+    chart.pointLabels.push_back(year == 1 || year % 5 == 0 ? std::to_string(year) : "");
+  }
+  return chart;
+}
+
 }  // namespace
 
 void drawFinalStandings(const Game& game) {
@@ -127,6 +160,10 @@ void drawFinalStandings(const Game& game) {
     drawFigure(console, row, 4, assets.marginDebt);
     drawFigure(console, row, 5, state.netAssetValue[p] - kStartingMoney);
   }
+
+  console.setColor(12, 7);
+  drawWideFrame(console, kRoadTop, kRoadBottom);
+  drawChart(console, ChartArea{kRoadTop + 1, 2, kRoadBottom - 1, 79}, roadChart(state, ranking));
 
   console.setColor(0, 3);
   console.locate(43, 34);

@@ -30,7 +30,7 @@ void showRefusal(Console& console, std::optional<int> row, int column, std::stri
   emptyLine(console);
   console.locate(row, column);
   console.printText(message);
-  console.pause(kRefusalSeconds);
+  console.refusalPause(kRefusalSeconds);
   console.setColor(1, 3);
 }
 

@@ -40,10 +40,10 @@ void refuseAutomaticPlayer(Game& game) {
   const Retort& retort = kRetorts.at(static_cast<std::size_t>(k) - 1);
   console.printText(retort.firstLine, true);
   if (retort.secondLine != nullptr) {
-    if (retort.pauseBeforeSecondLine > 0) console.pause(retort.pauseBeforeSecondLine);
+    if (retort.pauseBeforeSecondLine > 0) console.refusalPause(retort.pauseBeforeSecondLine);
     lineAt(console, 50, retort.secondLine);
   }
-  console.pause(3.5);
+  console.refusalPause(3.5);
 }
 
 void roundLotWarning(Game& game) {

@@ -241,7 +241,7 @@ void closingMenu(Game& game, int player) {
     if (state.suspension[player] > 0) {
       console.printText("You have been suspended", true);
       lineAt(console, 50, "from trading.");
-      console.pause(2.5);
+      console.refusalPause(2.5);
       return;
     }
     // The forced sale does not ask the player prompt's question, so ask it here.

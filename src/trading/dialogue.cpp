@@ -25,7 +25,7 @@ void showRefusal(Game& game, int column, std::string_view firstLine, std::string
   emptyLine(console);
   lineAt(console, column, secondLine);
   console.setColor(7, 1);
-  console.pause(2);
+  console.refusalPause(2);
 }
 
 std::optional<int> askPlayer(Game& game, std::string_view prompt, PlayerAsked who) {

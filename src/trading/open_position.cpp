@@ -39,7 +39,7 @@ bool refusedForOppositePosition(Game& game, int player, int stock, bool buying) 
     console.locate(6, 50);
     console.printText("stock first.", true);
   }
-  console.pause(2);
+  console.refusalPause(2);
   console.setColor(7, 1);
   return true;
 }
@@ -72,7 +72,7 @@ void purchase(Game& game, int player, int mode) {
       console.setColor(15, 4);
       lineAt(console, 48, "That stock is bankrupt!");
       lineAt(console, 48, "You cannot purchase it.");
-      console.pause(2);
+      console.refusalPause(2);
       continue;
     }
     if (mode == kMarginPurchase && price < kMarginFloor) {
@@ -80,7 +80,7 @@ void purchase(Game& game, int player, int mode) {
       console.setColor(15, 4);
       lineAt(console, 48, "You cannot purchase stock");
       lineAt(console, 48, "below 10 on margin.");
-      console.pause(2);
+      console.refusalPause(2);
       continue;
     }
     if (refusedForOppositePosition(game, player, stock, true)) return;
@@ -241,7 +241,7 @@ void openPosition(Game& game) {
       console.printText("You have been suspended", true);
       console.locate(6, 50);
       console.printText("from trading.", true);
-      console.pause(2.5);
+      console.refusalPause(2.5);
       return;
     }
     console.printText(state.playerName[player] + ", do you want to:", true);

@@ -30,7 +30,7 @@ void payOffMargin(Game& game) {
       console.locate(5, 48);
       console.printText("You do not have any", true);
       lineAt(console, 48, "margin debt.");
-      console.pause(5);
+      console.refusalPause(5);
       return;
     }
 
@@ -76,7 +76,7 @@ void payOffMargin(Game& game) {
       console.locate(6, 49);
       console.printText("You do not owe that much!", true);
       console.setColor(7, 1);
-      console.pause(2);
+      console.refusalPause(2);
       continue;
     }
 

@@ -18,10 +18,12 @@ void writePositionStart(Game& game, int stock, int player, double shownShares) {
   GameState& state = game.state;
   console.locate(std::nullopt, 1);
   console.printText(state.stockName[stock]);
-  console.locate(std::nullopt, 23);
-  console.printUsing("####", {state.price(stock)});
+  // Every figure keeps the blank before the next column; one too wide for its column takes the
+  // short form (a price may also take the blank after the longest stock name, column 22).
+  console.locate(std::nullopt, 22);
+  console.printText(formatPictureInRoom("#####", state.price(stock), 5));
   console.locate(std::nullopt, 28);
-  console.printUsing("####.#", {state.averagePrice(stock, player)});
+  console.printText(formatPictureInRoom("####.#", state.averagePrice(stock, player), 6));
   console.locate(std::nullopt, 35);
   console.printText(formatPictureInRoom("##########,", shownShares, 13));
 }
@@ -92,7 +94,7 @@ void summaryLine(Console& console, std::string_view label, Number amount) {
   console.locate(std::nullopt, 3);
   console.printText(label);
   console.locate(std::nullopt, 25);
-  console.printUsing("##################,", {amount}, true);
+  console.printText(formatPictureInRoom("##################,", amount, 19), true);
 }
 
 }  // namespace
@@ -123,7 +125,8 @@ void showPortfolio(Game& game) {
       console.setColor(4);
       console.printText("Margined for ");
       console.setColor(14);
-      console.printUsing("$###########,", {state.marginDebt(stock, player)}, true);
+      console.printText(formatPictureInRoom("$###########,", state.marginDebt(stock, player), 30),
+                        true);
     }
   }
   emptyLine(console);
@@ -152,7 +155,9 @@ void showPortfolio(Game& game) {
       console.setColor(4);
       console.printText("Short credit of ");
       console.setColor(14);
-      console.printUsing("$##############,", {state.positionShortCredit(stock, player)}, true);
+      console.printText(
+          formatPictureInRoom("$##############,", state.positionShortCredit(stock, player), 30),
+          true);
     }
   }
 

@@ -44,11 +44,12 @@ class EventText {
     console_.printNumber(value);
     return *this;
   }
+  // A figure too wide for the picture takes the short form, in a line of the frame at most.
   EventText& picture(std::string_view picture, float value) {
-    const Number values[] = {value};
-    startLine(formatPicture(picture, values).size());
+    const std::string text = formatPictureInRoom(picture, value, kLastInsideColumn - 4 + 1);
+    startLine(text.size());
     console_.setColor(kTextColour);
-    console_.printUsing(picture, {value});
+    console_.printText(text);
     return *this;
   }
   // A whole line that reports a change: the text, the change in the plain number form, the unit.

@@ -16,6 +16,8 @@ constexpr float kCashInterestShare = 0.666667f;
 // The last row a report may start on: its two lines then stay inside the frame (whose last
 // inside row is 40), and the line end after them above the bottom of the screen.
 constexpr int kLastReportStartRow = 39;
+// The last column inside the report frame.
+constexpr int kLastReportColumn = 43;
 
 // One line of the dividend report: the company, the word, the percent and the new dividend.
 // The first change of the year lays the report frame over the stock table; the fifteenth lays
@@ -37,7 +39,9 @@ void reportDividendChange(Game& game, float changeCount, int stock, const char* 
   c.locate(std::nullopt, 4);
   c.printText("by");
   c.printNumber(percent);
-  c.printUsing("% to $###.##", {s.dividend(stock)}, true);
+  // A dividend too wide for its picture takes the short form before the frame's right edge.
+  const auto room = static_cast<std::size_t>(kLastReportColumn - c.cursorColumn() + 1);
+  c.printText(formatPictureInRoom("% to $###.##", s.dividend(stock), room), true);
   c.printText("", true);
   c.locate(std::nullopt, 2);
   c.dropTypedAhead();

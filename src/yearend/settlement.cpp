@@ -277,8 +277,9 @@ void coverMarginCall(Game& game, int player) {
     lineAt(c, 49, "You will have to sell stock");
     lineAt(c, 47, "to cover the margin call");
     lineAt(c, 47, "and raise cash above zero.");
+    // Nothing typed before or during the warning reaches the sale that follows.
     c.dropTypedAhead();
-    c.pause(4.5);
+    c.refusalPause(4.5);
     // The forced sale: the player is handed over, not asked for.  The flag still carries the
     // player's number while the sale runs, as it always has.
     markForcedSale(s, player);

@@ -55,7 +55,10 @@ void splitOnce(Game& game, int stock, float test, int& splitCount) {
     const double raise = (console.random() * 50.0 + 5) / 100 + 1;
     state.dividend(stock) = toSingle(floorOf(state.dividend(stock) * raise * 100) / 100);
     console.locate(std::nullopt, 4);
-    console.printUsing("and raises dividend to $##.##", {state.dividend(stock)}, true);
+    // A dividend too wide for its picture takes the short form before the frame's right edge.
+    console.printText(formatPictureInRoom("and raises dividend to $##.##", state.dividend(stock),
+                                          kLastFrameColumn - 4 + 1),
+                      true);
   }
 
   // The history is halved too, so the history report stays comparable.

@@ -140,6 +140,8 @@ TEST(FundInvestor, AHugeCountStaysInsideTheMessageWindow) {
   EXPECT_EQ(test::textOf(shown, 3, 48, 13), "Income bought");
   const std::string count = plainNumber(m.state.shares(40, 1));
   EXPECT_EQ(test::textOf(shown, 4, 48, static_cast<int>(count.size())), count);
+  // The power of ten as every window writes it.
+  EXPECT_EQ(count, " 1.234567890123456E16 ");
   EXPECT_EQ(shown.at(3, 80).character, static_cast<std::uint8_t>(kBoxVertical));
   EXPECT_EQ(shown.at(4, 80).character, static_cast<std::uint8_t>(kBoxVertical));
   EXPECT_EQ(test::textOf(shown, 4, 1, 3), test::textOf(shown, 5, 1, 3));  // no wrap onto the table

@@ -127,6 +127,28 @@ TEST(CursesTerminal, DroppingTypedAheadForgetsTypedAndHeldKeys) {
   EXPECT_EQ(terminal.readKey(2'000'000, WaitKind::Read), std::optional<std::string>("5"));
 }
 
+// A window too small for the screen shows the notice of the sizes; keys pressed while it stands
+// are dropped, and once the window is large enough the screen is back and keys count again.
+TEST(CursesTerminal, KeysPressedWhileTheWindowIsTooSmallAreDropped) {
+  setenv("TERM", "xterm-256color", 1);
+  PseudoTerminal pty(40, 20);
+  CursesTerminal terminal(pty.in(), pty.out());
+  drain(pty);
+  ScreenGrid grid(80, 43);
+  writeText(grid, 1, 1, "The game");
+  terminal.present(grid, 1, 1, false);
+  EXPECT_NE(pty.sentSoFar().find("Please make it larger."), std::string::npos);
+  ASSERT_EQ(write(pty.terminalSide(), "12\r", 3), 3);
+  EXPECT_EQ(terminal.readKey(200'000, WaitKind::Read), std::nullopt);
+
+  pty.resize(80, 43);
+  raise(SIGWINCH);
+  EXPECT_EQ(terminal.readKey(200'000, WaitKind::Read), std::nullopt);
+  EXPECT_NE(pty.sentSoFar().find("The game"), std::string::npos);
+  ASSERT_EQ(write(pty.terminalSide(), "k", 1), 1);
+  EXPECT_EQ(terminal.readKey(2'000'000, WaitKind::Read), std::optional<std::string>("k"));
+}
+
 // Opened for the game: until the first wait has ended, by a key or by its time, the terminal's
 // own screen stays (nothing is sent); a key typed then is read all the same, and the next present
 // takes the full screen.

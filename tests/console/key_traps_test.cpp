@@ -2,6 +2,8 @@
 // key ends early.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/console.hpp"
@@ -55,16 +57,53 @@ TEST(Traps, AKeyWithoutATrapStaysInTheBufferForTheNextRead) {
   EXPECT_EQ(runs, 0);
 }
 
-TEST(Traps, APressDuringAPauseEndsItAndRunsTheHandler) {
-  TestGame t;
+// A trapped key pressed during a pause runs its handler at once (the quit question, say, which
+// the players take their time to decline); the pause then goes on for the time it had left when
+// the key was pressed, with the screen the handler drew over put back, and a key still ends it.
+struct TrapInPause {
+  double pause;
+  double pressedAt;
+  double handlerTakes;
+  std::optional<double> keyAt;  // an ordinary key after the handler
+  double endsAt;
+  bool endedByKey;
+};
+
+class TrapDuringPause : public ::testing::TestWithParam<TrapInPause> {};
+
+TEST_P(TrapDuringPause, RunsTheHandlerAndThePauseGoesOnForTheTimeItHadLeft) {
+  const TrapInPause& c = GetParam();
+  TestGame t(test::Keep::Screens);
+  t.console.printText("The message");
   int runs = 0;
-  t.console.onKey(5, [&] { ++runs; });
-  t.console.keyTrapOn(5);
-  t.terminal.pressAt(0.5, keys::kF5);
-  t.console.pause(2);
-  EXPECT_EQ(t.clock.monotonicMicros(), 500'000);
+  t.console.onKey(8, [&] {
+    ++runs;
+    const Console::SavedScreen covered = t.console.saveScreen();
+    t.console.clearScreen();
+    t.console.printText("Do you really want to quit?");
+    t.console.present();
+    t.clock.advance(std::llround(c.handlerTakes * 1e6));
+    t.console.restoreScreen(covered);
+  });
+  t.console.keyTrapOn(8);
+  t.terminal.pressAt(c.pressedAt, keys::kF8);
+  if (c.keyAt) t.terminal.pressAt(*c.keyAt, "x");
+  const bool ended = t.console.pause(c.pause);
   EXPECT_EQ(runs, 1);
+  EXPECT_EQ(t.seconds(), c.endsAt);
+  EXPECT_EQ(ended, c.endedByKey);
+  // The pause's screen is shown again after the question.
+  const int question = t.firstShown("Do you really want to quit?");
+  ASSERT_GE(question, 0);
+  EXPECT_GE(t.lastShown("The message"), question + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Traps, TrapDuringPause,
+                         ::testing::Values(TrapInPause{2, 0.5, 0, std::nullopt, 2, false},
+                                           TrapInPause{2, 0.5, 10, std::nullopt, 12, false},
+                                           TrapInPause{15, 14, 3, std::nullopt, 18, false},
+                                           TrapInPause{9, 1, 4, 6, 6, true},
+                                           TrapInPause{1.5, 0, 2, std::nullopt, 3.5, false}));
 
 TEST(Traps, AHandlerIsNotEnteredAgainWhileItRuns) {
   TestGame t;

@@ -289,11 +289,27 @@ TEST(ShortForm, EveryFieldOfTheGameAroundItsBoundaries) {
     if (field.shape.commas) digits = room - (room - 1) / 4;
     const double unit = std::pow(10.0, -field.shape.places);
     const double largest = std::pow(10.0, digits) - unit;
-    std::vector<double> values{largest, largest + unit, -largest / 10, -largest,
-                               largest * 10 + 0.75, -largest * 1000 - 0.25,
-                               1e300, -1e308, 0.5, -0.5, 123.45, 1500, 27479, 6646.53,
-                               167160.48, 42631582800.0, -507362275906532.0, 99999999999999984.0,
-                               1.17e19, 999999999844046336.0, -1.1026673716e15};
+    std::vector<double> values{largest,
+                               largest + unit,
+                               -largest / 10,
+                               -largest,
+                               largest * 10 + 0.75,
+                               -largest * 1000 - 0.25,
+                               1e300,
+                               -1e308,
+                               0.5,
+                               -0.5,
+                               123.45,
+                               1500,
+                               27479,
+                               6646.53,
+                               167160.48,
+                               42631582800.0,
+                               -507362275906532.0,
+                               99999999999999984.0,
+                               1.17e19,
+                               999999999844046336.0,
+                               -1.1026673716e15};
     for (const double v : values) {
       expectSoundShortForm(field, v);
       if (std::fabs(v) < 3e38) expectSoundShortForm(field, static_cast<float>(v));
@@ -359,8 +375,7 @@ TEST(ShortForm, Table) {
       {1234567.0f, 8, commas, " 1234567"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(shortFigure(c.value, c.width, c.shape), c.text)
-        << c.value.value << " in " << c.width;
+    EXPECT_EQ(shortFigure(c.value, c.width, c.shape), c.text) << c.value.value << " in " << c.width;
   }
 }
 

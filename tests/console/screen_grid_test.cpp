@@ -160,5 +160,29 @@ TEST(Writing, BoxCharactersReadBackAsUnicode) {
   EXPECT_EQ(t.row(1).substr(0, 9), "\u2554\u2550\u2557");
 }
 
+// Every character that has a Unicode form also has a plain ASCII stand-in, so that no screen
+// shows "?" outside a UTF-8 locale; printable ASCII stands for itself in both.
+TEST(Writing, EveryDrawnCharacterHasAnAsciiStandIn) {
+  for (int c = 0; c < 256; ++c) {
+    const auto character = static_cast<std::uint8_t>(c);
+    const std::string unicode = cp437ToUtf8(character);
+    const char ascii = cp437ToAscii(character);
+    if (c >= 32 && c <= 126) {
+      EXPECT_EQ(unicode, std::string(1, static_cast<char>(c))) << c;
+      EXPECT_EQ(ascii, static_cast<char>(c)) << c;
+    } else if (unicode != "?") {
+      EXPECT_TRUE(ascii > ' ' && ascii <= '~' && ascii != '?') << c;
+    } else {
+      EXPECT_EQ(ascii, '?') << c;
+    }
+  }
+  // The chart's: lines and ticks, the block mark as "*", the dot as ".".
+  EXPECT_EQ(cp437ToAscii(static_cast<std::uint8_t>(kChartBlock)), '*');
+  EXPECT_EQ(cp437ToAscii(static_cast<std::uint8_t>(kChartDot)), '.');
+  EXPECT_EQ(cp437ToAscii(static_cast<std::uint8_t>(kChartVertical)), '|');
+  EXPECT_EQ(cp437ToAscii(static_cast<std::uint8_t>(kChartHorizontal)), '-');
+  EXPECT_EQ(cp437ToAscii(static_cast<std::uint8_t>(kChartCorner)), '+');
+}
+
 }  // namespace
 }  // namespace bourse

@@ -26,7 +26,7 @@ plot_text() { screen_text | sed -n '5,38p'; }
 
 for locale in C.UTF-8 C; do
   # A server of its own for each locale.
-  socket="bourse-chart-$$-$locale"
+  socket="$work/tmux-$locale.socket"
   start_shell "LANG=$locale LC_ALL=$locale"
   run_game 4242
   play_setup Ann n

@@ -8,11 +8,12 @@ plain_start command_line bourse "$@"
 game="$build/bourse"
 # Nothing here may look at or make the player's own save folder.
 export XDG_STATE_HOME="$work/state"
+export XDG_DATA_HOME="$work/data"
 
 "$game" --help </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--help: status $?"
 [ -s "$work/err" ] && fail "--help wrote on standard error: $(cat "$work/err")"
-grep -q '^usage: bourse \[--new\] \[--color | --no-color\] | --list | --help | --version$' "$work/out" ||
+grep -q '^usage: bourse \[--new\] \[--color | --no-color\] | --list | --hall-of-fame | --help |$' "$work/out" ||
   fail "--help: no usage line"
 grep -q 'F8 quit' "$work/out" || fail "--help does not name the keys"
 grep -qF "$work/state/bourse/games/" "$work/out" || fail "--help does not say where games are saved"
@@ -59,4 +60,19 @@ cp "$(dirname "$0")/../play/data/earlier_layout/game.json" "$work/state/bourse/g
 "$game" --list </dev/null >"$work/out" 2>"$work/err"
 grep -q "^$work/state/bourse/games/.*-cyd.json  Cyd, year 2 of 5, last played " "$work/out" ||
   fail "--list does not show the game taken over: $(cat "$work/out")"
+# --hall-of-fame: the tables, plain text on standard output, also into a file.
+"$game" --hall-of-fame </dev/null >"$work/out" 2>"$work/err"
+[ $? = 0 ] || fail "--hall-of-fame: status $?"
+[ "$(cat "$work/out")" = "The hall of fame is empty: no game has been played to its end." ] ||
+  fail "--hall-of-fame with no games printed: $(cat "$work/out")"
+[ -e "$work/data" ] && fail "--hall-of-fame made the data folder"
+mkdir -p "$work/data/bourse"
+printf '%s' '{"format":"bourse hall of fame","version":1,"games":[{"date":"2026-12-31 21:40","years":10,"wildness":5,"salary":500,"players":[{"name":"Ann","kind":"human","level":0,"netAssets":1234567},{"name":"Hal","kind":"human","level":0,"netAssets":5}]}]}' \
+  >"$work/data/bourse/hall-of-fame.json"
+"$game" --hall-of-fame </dev/null >"$work/out" 2>"$work/err"
+[ $? = 0 ] || fail "--hall-of-fame with a game: status $?"
+grep -q '^Ten-year games (1)$' "$work/out" || fail "--hall-of-fame: no table: $(cat "$work/out")"
+grep -q '^   1\.  Ann .* \$1,234,567  2026-12-31 21:40  wildness 5, salary \$500$' "$work/out" ||
+  fail "--hall-of-fame: no row for Ann: $(cat "$work/out")"
+grep -q '^       with Hal \$5$' "$work/out" || fail "--hall-of-fame: no other player: $(cat "$work/out")"
 echo "command line: ok"

@@ -38,8 +38,11 @@ wait_for "Name:? Al" || fail "the name is not echoed"
 asked=$(screen_text)
 expect_notice 30 20 "40 x 25"
 expect_notice 12 12 "40 x 25"
+# Keys pressed while the notice stands are dropped: nothing of them reaches the name.
+tm send-keys -t t -l "zz"
+sleep 0.3
 resize 80 43
-poll 50 screen_is "$asked" || fail "the name dialogue did not come back as it was"
+poll 50 screen_is "$asked" || fail "the name dialogue did not come back as it was (keys typed during the notice kept?)"
 tm send-keys -t t -l "ice"
 type_line ""
 answer "May I play too?" n

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -194,6 +196,39 @@ TEST(SaveFolder, TheSignalsWaitFromTheFirstWriteUntilTheRenameIsDone) {
   EXPECT_LT(rename, release);
   // Nothing is removed that is not there.
   for (const std::string& entry : log) EXPECT_NE(entry.rfind("remove", 0), 0u) << entry;
+}
+
+// The save runs the reader's own checks on the state first: what the reader would refuse is
+// never written, nor anything after it, and the last good save stays.
+TEST(SaveFolder, AStateTheReaderWouldRefuseIsNeverWrittenAndTheLastGoodSaveStays) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> spoil;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"infinite cash", [](GameState& s) { s.cash[1] = HUGE_VAL; },
+       "cash[1] is not finite (infinite)"},
+      {"cash not a number", [](GameState& s) { s.cash[2] = std::nan(""); },
+       "cash[2] is not finite (not a number)"},
+      {"a negative fund factor", [](GameState& s) { s.fundFactor[38] = -1; },
+       "fundFactor[38] is out of range (-1)"},
+      {"a negative fund price", [](GameState& s) { s.fundScaledPrice[39] = -5; },
+       "fundScaledPrice[39] is out of range (-5)"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    GameState broken = newGame().state;
+    c.spoil(broken);
+    const int before = f.files.operations;
+    EXPECT_EQ(f.folder.save(broken, newGame().randomState), c.problem) << c.what;
+    EXPECT_EQ(f.folder.refused(), c.problem) << c.what;
+    EXPECT_EQ(f.files.operations, before) << c.what;
+    EXPECT_EQ(whichGame(f.files.contents(kGame)), "old") << c.what;
+    // Nothing is written after it either, though the next state would pass.
+    EXPECT_EQ(f.saveNew(), c.problem) << c.what;
+    EXPECT_EQ(whichGame(f.files.contents(kGame)), "old") << c.what;
+  }
 }
 
 TEST(SaveFolder, ALeftoverTemporaryFileIsReplaced) {
@@ -429,6 +464,22 @@ TEST(SaveFolder, AGoodBackupBecomesTheGameAgain) {
   EXPECT_FALSE(folder.restoreBackup("x"));
 }
 
+TEST(SaveFolder, ABackupWhoseGameIsGoneBecomesTheGameAgain) {
+  FakeFiles::LockTable locks;
+  FakeFiles files(locks);
+  files.put(kBackup, test::saveOf(oldGame()));
+  files.put(kGames + "/busy.json.backup", test::saveOf(newGame()));
+  FakeFiles other(locks);
+  ASSERT_EQ(other.lock(kGames + "/busy.lock"), 0);
+  SaveFolder folder(files, kFolder);
+  ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+  EXPECT_EQ(whichGame(files.contents(kGame)), "old");
+  EXPECT_FALSE(files.exists(kBackup));
+  // One another program plays is left to it.
+  EXPECT_TRUE(files.exists(kGames + "/busy.json.backup"));
+  EXPECT_TRUE(files.held().empty());
+}
+
 // --- The layout of earlier versions ------------------------------------------------------------
 
 std::string testData(const std::string& name) {
@@ -660,6 +711,28 @@ TEST_F(RealFolder, AReadOnlyFolderIsToldTheSameWayWithOrWithoutALockFile) {
     EXPECT_EQ(saves.waitingGames().size(), 1u);
     ::chmod((folder + "/games").c_str(), 0700);
   }
+}
+
+volatile std::sig_atomic_t quitArrived = 0;
+
+TEST(PosixFilesSignals, ASignalThatEndsTheGameWaitsWhileTheyAreHeldAndArrivesAfter) {
+  struct sigaction handler {};
+  handler.sa_handler = [](int) { quitArrived = 1; };
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGQUIT, &handler, &before), 0);
+  quitArrived = 0;
+  {
+    PosixFiles files;
+    files.holdSignals();
+    ::raise(SIGQUIT);
+    EXPECT_EQ(quitArrived, 0);
+    files.holdSignals();  // held twice, let go twice
+    files.releaseSignals();
+    EXPECT_EQ(quitArrived, 0);
+    files.releaseSignals();
+    EXPECT_EQ(quitArrived, 1);
+  }
+  ::sigaction(SIGQUIT, &before, nullptr);
 }
 
 TEST_F(RealFolder, AFileIsReadIntoABufferOfItsOwnSize) {

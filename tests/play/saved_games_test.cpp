@@ -482,6 +482,46 @@ TEST(SavedGames, ADamagedSaveThatIsStillReadPlaysOnSoundly) {
   EXPECT_EQ(played, 25);
 }
 
+TEST(SavedGames, AGameThatCanNoLongerBeSavedSaysSoOnceAndKeepsTheLastGoodSave) {
+  // Cash of 1e308 is a figure a save may hold; a year's interest on it is not.
+  play::save::SavedGame rich = waitingGame();
+  rich.state.cash[1] = 1e308;
+  Machine machine;
+  const std::string good = test::saveOf(rich);
+  ASSERT_TRUE(play::save::readSave(good).game);
+  machine.files.put(kGame, good);
+  TestGame test;
+  test::runFromStartUp(test, "y<F5> ", machine.options());
+  ASSERT_EQ(test.state().year, rich.state.year + 1) << test.screenText();
+  ASSERT_NE(play::save::stateProblem(test.state()), "");
+  EXPECT_EQ(test.textAt(21, 47, 32), "This game can no longer be saved") << test.screenText();
+  EXPECT_EQ(test.textAt(22, 47, 7), "cash[1]");
+  // The last good save is the main screen the game was continued at.
+  EXPECT_EQ(machine.savedIn(kGame).state.year, rich.state.year);
+  // Said once: the next main screens do not repeat it, and nothing is written.
+  Machine later;
+  later.files.put(kGame, good);
+  TestGame on;
+  test::runFromStartUp(on, "y<F5> x<F5> ", later.options());
+  EXPECT_FALSE(on.screenHas("no longer be saved")) << on.screenText();
+  EXPECT_EQ(later.savedIn(kGame).state.year, rich.state.year);
+}
+
+TEST(SavedGames, AGameWhoseLockIsNotAFileIsPlayedAndSaysItCannotBeSaved) {
+  for (const bool folder : {true, false}) {
+    Machine machine;
+    machine.files.put(kGame, test::saveOf(waitingGame()));
+    const std::string lock = kGames + "/2026-12-30-2000-ann-bob.lock";
+    folder ? machine.files.putFolder(lock) : machine.files.putLink(lock);
+    TestGame test;
+    test::runFromStartUp(test, "y", machine.options());
+    EXPECT_EQ(test.state().year, waitingGame().state.year);
+    EXPECT_EQ(test.textAt(21, 47, 26), "This game cannot be saved:") << test.screenText();
+    EXPECT_EQ(test.textAt(22, 47, 15), "its lock file: ");
+    EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame()));
+  }
+}
+
 // --- Several games ------------------------------------------------------------------------------
 
 // A machine with games waiting: game i (from 1) played by "P<i>" and Bob, in year i + 1, last

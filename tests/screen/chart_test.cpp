@@ -198,9 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"just 50 times stays linear", {2, 10, 100}, false, "100", "2"},
         SeriesCase{"a zero, linear", {60, 45, 30, 12, 0, 0}, false, "60", "0"},
         SeriesCase{"a zero on a log axis", {5, 40, 400, 2000, 0}, true, "2000", "0"},
-        SeriesCase{"a billion", {1, 1000, 1e6, 1e9}, true, "1.0E9", "1"},
+        SeriesCase{"a billion", {1, 1000, 1e6, 1e9}, true, "1E9", "1"},
         SeriesCase{"all zero", {0, 0, 0}, false, "0", "0"},
         SeriesCase{"fractions", {0.25, 1.5, 2.75}, false, "2.75", "0.25"},
+        SeriesCase{"fractions above ten", {12.5, 40, 99.5}, false, "99.5", "12.5"},
+        SeriesCase{"below one", {-0.5, 0.004}, false, "0", "-0.5"},
+        SeriesCase{"just below zero", {-0.001, -0.75}, false, "0", "-0.75"},
         SeriesCase{"below zero", {-3000, 1500, 9000}, false, "9000", "-3000"},
         SeriesCase{"too wide for the axis", {-12345678900, 25e10}, false, "2.5E11", "-1.2E10"}),
     [](const ::testing::TestParamInfo<SeriesCase>& info) {
@@ -392,8 +395,8 @@ TEST(Chart, ExtremeValuesAndAnAreaOffTheScreenStayOnIt) {
         marks += grid.at(row, column).character == static_cast<std::uint8_t>(kChartBlock);
       }
     }
-    const int finite = static_cast<int>(std::count_if(values.begin(), values.end(),
-                                                      [](double v) { return std::isfinite(v); }));
+    const int finite = static_cast<int>(
+        std::count_if(values.begin(), values.end(), [](double v) { return std::isfinite(v); }));
     EXPECT_GE(marks, finite) << values.size();
   }
 }

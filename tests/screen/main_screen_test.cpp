@@ -65,6 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StockRowCase{"a price of 10,000 keeps to the panel in the short form", 3,
                                    10000, 2,
                                    "  3 Stock 3               2.00    0.0% 10000" + kFrameSide},
+                      // Too wide for their pictures: the cents before the whole digits, and the
+                      // yield keeps its "%" and the blank before the price.
+                      StockRowCase{"a dividend of 123.45 keeps its cents in its column", 6, 1000,
+                                   123.45f,
+                                   "  6 Stock 6              123.45  12.3% 1000 " + kFrameSide},
+                      StockRowCase{"a dividend of 1234.56 keeps a decimal", 6, 9999, 1234.56f,
+                                   "  6 Stock 6              1234.6  12.3% 9999 " + kFrameSide},
+                      StockRowCase{"a yield of 1500% keeps its percent sign", 8, 1, 15,
+                                   "  8 Stock 8              15.00   1500%    1 " + kFrameSide},
+                      StockRowCase{"a yield of 123456% takes a power of ten", 8, 1, 1234.56f,
+                                   "  8 Stock 8              1234.6 1.2E5%    1 " + kFrameSide},
                       StockRowCase{"two-digit numbers end in column 3 too", 12, 50, 1,
                                    " 12 Stock 12              1.00    2.0%   50 " + kFrameSide},
                       StockRowCase{"the last one-digit number", 9, 50, 1,

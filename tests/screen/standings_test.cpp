@@ -115,5 +115,32 @@ TEST(Standings, FiguresTooWideForTheirColumnsTakeTheShortForm) {
             std::vector<std::string>{});
 }
 
+// The road: one series a player, marked by his number, from year 1 to this year.
+TEST(Standings, TheRoadChartsEveryPlayerByHisNumber) {
+  TestGame t;
+  finishedGame(t);
+  GameState& s = t.state();
+  for (int year = 1; year <= 11; ++year) {
+    for (int p = 1; p <= 4; ++p) s.netAssetHistory(year, p) = 5000 + year * 1000.0 * (p - 2);
+  }
+  s.netAssetHistoryFirstYear = 1;
+  screen::drawFinalStandings(t.game);
+  EXPECT_TRUE(t.screenHas("Each player's net assets, year by year"));
+  // Each mark stands in the chart, and the highest and lowest values are on its axis.
+  for (char mark : {'1', '2', '3', '4'}) {
+    int count = 0;
+    for (int row = 18; row <= 38; ++row) {
+      for (int column = 10; column <= 79; ++column) {
+        count += t.console.grid().at(row, column).character == static_cast<std::uint8_t>(mark);
+      }
+    }
+    EXPECT_GE(count, 11) << mark;
+  }
+  EXPECT_TRUE(t.screenHas("27000"));
+  EXPECT_TRUE(t.screenHas("-6000"));
+  EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
+            std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace bourse

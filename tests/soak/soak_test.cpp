@@ -40,6 +40,13 @@ SeedRange seedRange(SeedRange fallback) {
   return range;
 }
 
+// The names of the game's players, which the figure check leaves out.
+std::vector<std::string> playerNames(const GameState& state) {
+  std::vector<std::string> names;
+  for (int p = 1; p <= 6; ++p) names.push_back(state.playerName[p]);
+  return names;
+}
+
 enum class Style { Plausible, Absurd };
 // How the set-up is answered: at random, or for a long wild game (60 years, wildness 1 to 3,
 // fund investors and a level-6 computer), where the busiest screens come up.
@@ -88,6 +95,9 @@ class RandomPlayer {
     for (const std::string& fault : structureFaults(shown, test_.console.scrollCount())) {
       faults.push_back(fault);
     }
+    for (const std::string& fault : figures_.faults(shown, playerNames(test_.state()))) {
+      faults.push_back(fault);
+    }
     if (!faults.empty()) {
       faults.push_back("in year " + std::to_string(test_.state().year) + ", the screen:\n" +
                        test_.terminal.shownScreenText());
@@ -119,6 +129,7 @@ class RandomPlayer {
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  FigureWatch figures_;
   void type(const std::string& script) { test_.type(script); }
 
   // F7's chart after its table: the keys of one answer follow each other without the screen
@@ -352,6 +363,35 @@ TEST(Soak, LongWildGamesKeepEveryScreenWhole) {
 
 TEST(Fuzz, AbsurdAnswersInLongWildGamesKeepEveryScreenWhole) {
   playSeeds(Style::Absurd, {3001, 3005}, 30000, SetUp::LongAndWild);
+}
+
+// Two wild games played to their last year with five people (three of them fund investors) and
+// the wizard, as a new player would: F5 year after year, then F1 for the Income fund investor,
+// whose fund is priced in the tens of thousands.  Every figure on every screen reads whole.
+TEST(Soak, TheLastYearOfAWildGameShowsEveryFigureWhole) {
+  for (const double clock : {1041.0, 1043.0}) {
+    TestGame test(clock);
+    std::string keys = "5\nAl\nFast\nSafe\nIncome\nBo\ny\n6\n60\n1\n2000\n";
+    for (int year = 1; year < 60; ++year) keys += "<F5>" + std::string(12, '\n');
+    test.type(keys + "<F1>4\n");
+    FigureWatch figures;
+    std::vector<std::string> faults;
+    test.terminal.setPresentWatcher([&](const ScreenGrid& shown) {
+      if (!faults.empty()) return;
+      faults = figures.faults(shown, playerNames(test.state()));
+      if (faults.empty()) return;
+      std::string screen;
+      for (int row = 1; row <= shown.rows(); ++row) screen += shown.rowText(row) + "\n";
+      faults.push_back("the screen:\n" + screen);
+    });
+    try {
+      play::startUp(test.game);
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(test.state().year, 60) << clock;
+    EXPECT_GT(test.state().price(40), 9999) << clock;  // the Income fund's price needs five digits
+    for (const std::string& fault : faults) ADD_FAILURE() << "clock " << clock << ": " << fault;
+  }
 }
 
 // Long wild games of absurd answers once found unsound, each played as its own case: a short sale

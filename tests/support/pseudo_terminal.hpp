@@ -75,6 +75,14 @@ class PseudoTerminal {
     return received;
   }
 
+  // The window takes a new size (the program learns of it by SIGWINCH, which the test raises).
+  void resize(int columns, int rows) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+
   // The window is closed: the program's side hangs up.
   void closeTerminalSide() {
     if (master_ >= 0) close(master_);

@@ -1,5 +1,7 @@
 #include "support/screen_structure.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "play/play.hpp"
@@ -100,8 +102,18 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
   // The final standings: the table's frame, the prompt on the last row.
   if (textOf(grid, 2, 1, 80).find("The final standings") != std::string::npos) {
     checkFrame(grid, 1, 1, 13, 80, "standings' frame", faults);
+    checkFrame(grid, 14, 1, 41, 80, "road chart's frame", faults);
     if (textOf(grid, 43, 34, 14) != "Press any Key.") {
       faults.push_back("the standings' prompt is not on row 43: '" + textOf(grid, 43, 1, 80) + "'");
+    }
+    return faults;
+  }
+  // The hall of fame: one frame over the panels, the prompt on the last row.
+  if (textOf(grid, 2, 1, 80).find("Hall of fame") != std::string::npos) {
+    checkFrame(grid, 1, 1, 41, 80, "hall of fame's frame", faults);
+    if (textOf(grid, 43, 34, 14) != "Press any Key.") {
+      faults.push_back("the hall of fame's prompt is not on row 43: '" + textOf(grid, 43, 1, 80) +
+                       "'");
     }
     return faults;
   }
@@ -121,6 +133,128 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
     if (columnCarriesFrame(grid, 1)) checkFrame(grid, 1, 1, 41, 44, "left panel's frame", faults);
   }
   return faults;
+}
+
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// What is wrong with one row's figures, or nothing.
+std::optional<std::string> rowFault(const std::string& row) {
+  const std::size_t n = row.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = row[i];
+    const char next = i + 1 < n ? row[i + 1] : ' ';
+    const char afterNext = i + 2 < n ? row[i + 2] : ' ';
+    // A percentage ends its figure; a "%" before one marks a figure too wide for its picture.
+    if (c == '%' && (isDigit(next) || ((next == '-' || next == '.') && isDigit(afterNext)))) {
+      return "a figure too wide for its picture behind a \"%\"";
+    }
+    if (!isDigit(c)) continue;
+    // The power of ten of the short form: a digit, "E", the power.
+    if (next == 'E' && (isDigit(afterNext) || afterNext == '-')) continue;
+    if (isLetter(next)) return "a figure run into a word";
+    if (next == '$' || (next == '-' && isDigit(afterNext))) return "two figures run together";
+  }
+  // Each figure: a run of digits, commas and points.
+  for (std::size_t i = 0; i < n;) {
+    if (!isDigit(row[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && (isDigit(row[end]) || row[end] == ',' || row[end] == '.')) ++end;
+    while (end > i && (row[end - 1] == ',' || row[end - 1] == '.')) --end;  // ends a sentence
+    const std::string figure = row.substr(i, end - i);
+    i = end;
+    if (std::count(figure.begin(), figure.end(), '.') > 1) return "two figures run together";
+    const std::size_t firstComma = figure.find(',');
+    if (firstComma == std::string::npos) continue;
+    // Commas stand between groups of three digits (up to the point).
+    const std::string whole = figure.substr(0, figure.find('.'));
+    if (firstComma == 0 || firstComma > 3) return "two figures run together";
+    for (std::size_t at = firstComma; at < whole.size(); at += 4) {
+      if (whole[at] != ',' || whole.size() < at + 4 ||
+          !(isDigit(whole[at + 1]) && isDigit(whole[at + 2]) && isDigit(whole[at + 3]))) {
+        return "two figures run together";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+// The row's fault, if any, with the player's entries and the names blanked out.
+std::optional<std::string> checkedRow(std::string text, const std::vector<std::string>& names) {
+  // What a player typed after a question's "? " is his, up to the window's edge.
+  for (std::size_t at = text.find("? "); at != std::string::npos; at = text.find("? ", at)) {
+    for (at += 2; at < text.size() && !isBoxCharacter(static_cast<std::uint8_t>(text[at])); ++at) {
+      text[at] = ' ';
+    }
+  }
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    // Only where it stands as a word of its own ("Ann, do you", "Ann."): a name "5" is not the 5
+    // of "5,447".
+    const auto blank = [&text](std::size_t at) {
+      return at >= text.size() || text[at] == ' ' ||
+             isBoxCharacter(static_cast<std::uint8_t>(text[at]));
+    };
+    const auto apart = [&text, &blank](std::size_t at) {
+      if (blank(at)) return true;
+      const char c = text[at];
+      return (c == ',' || c == '.' || c == ':' || c == '\'' || c == '!') && blank(at + 1);
+    };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+      if ((at == 0 || apart(at - 1)) && apart(at + name.size())) {
+        text.replace(at, name.size(), std::string(name.size(), ' '));
+      }
+    }
+  }
+  return rowFault(text);
+}
+
+}  // namespace
+
+std::vector<std::string> figureFaults(const ScreenGrid& grid,
+                                      const std::vector<std::string>& names) {
+  FigureWatch watch;
+  return watch.faults(grid, names);
+}
+
+std::vector<std::string> FigureWatch::faults(const ScreenGrid& grid,
+                                             const std::vector<std::string>& names) {
+  std::vector<std::string> found;
+  if (grid.columns() != 80 || grid.rows() != 43) return found;
+  if (names != names_) {
+    names_ = names;
+    rows_.clear();
+  }
+  rows_.resize(43);
+  std::string text(80, ' ');
+  for (int row = 1; row <= 43; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      text[static_cast<std::size_t>(column - 1)] =
+          static_cast<char>(grid.at(row, column).character);
+    }
+    std::string& last = rows_[static_cast<std::size_t>(row - 1)];
+    if (text == last) continue;
+    last = text;
+    if (const std::optional<std::string> fault = checkedRow(text, names)) {
+      found.push_back(*fault + " on row " + std::to_string(row) + ": '" + text + "'");
+      last.clear();  // a row at fault is reported on every screen it stands on
+    }
+  }
+  return found;
 }
 
 bool isChartPage(const ScreenGrid& grid) {

@@ -16,6 +16,25 @@ namespace bourse::test {
 // 40-column screen has no structure to check.
 std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount);
 
+// Every figure on the screen that cannot be read, one line each: the "%" a picture writes before
+// a figure too wide for it, a figure run into a word ("1163to") or into the next figure (digit
+// groups of a comma figure that are not three long, a second point, a sign or "$" straight after
+// a digit), on the 80-column screen.  What a player typed after a question's "? " and the texts
+// in `names` (the players' names, which may hold digits) are left out.
+std::vector<std::string> figureFaults(const ScreenGrid& grid,
+                                      const std::vector<std::string>& names);
+
+// The same check over a game's screens one after another, looking again only at the rows that
+// changed since the last screen (the soak shows tens of thousands of screens a game).
+class FigureWatch {
+ public:
+  std::vector<std::string> faults(const ScreenGrid& grid, const std::vector<std::string>& names);
+
+ private:
+  std::vector<std::string> rows_;
+  std::vector<std::string> names_;
+};
+
 // True when the screen is a chart page: one frame over rows 1 to 41 of the whole width.
 bool isChartPage(const ScreenGrid& grid);
 

@@ -139,7 +139,7 @@ TEST(Sale, AHugePriceAfterALongNameStaysInsideTheWindow) {
   auto ask = t.shownAt(20, 48, "(0 exits)? ");
   ASSERT_TRUE(ask);
   const ScreenGrid& a = t.shot(*ask);
-  EXPECT_EQ(TradingGame::textOf(a, 16, 48, 33), "Income Mutual Shares @ 41606560 \xba");
+  EXPECT_EQ(TradingGame::textOf(a, 16, 48, 33), "Income Mutual Shares @ 4.16066E7\xba");
   EXPECT_EQ(TradingGame::textOf(a, 17, 45, 1), "\xba");
 }
 
@@ -156,6 +156,29 @@ TEST(Sale, AHugeHoldingLeftStaysInsideTheWindow) {
   auto done = t.shownAt(3, 48, "You sold");
   ASSERT_TRUE(done);
   EXPECT_EQ(TradingGame::textOf(t.shot(*done), 10, 48, 33), "You now own 1.234567890123457E20\xba");
+}
+
+// Beyond a double's sixteen digits the shares left and the proceeds both take the power of ten,
+// never seventeen digits or a "%".
+TEST(Sale, ShareCountsBeyondADoublesDigitsShowAsAPowerOfTen) {
+  TradingGame t;
+  holdLong(t.state(), 1, 1, 1e17, 40);
+  t.state().price(1) = 7.3125e17f;
+  t.type(
+      "1\n1"
+      "1\n16\n"
+      "3");
+  trading::closePosition(t.game);
+  EXPECT_EQ(t.state().shares(1, 1), 99999999999999984.0);
+  auto done = t.shownAt(3, 48, "You sold");
+  ASSERT_TRUE(done);
+  const ScreenGrid& g = t.shot(*done);
+  EXPECT_EQ(TradingGame::textOf(g, 3, 48, 33), "You sold           16 shares    \xba");
+  EXPECT_EQ(TradingGame::textOf(g, 10, 48, 33), "You now own 9.999999999999998E16\xba");
+  for (int row = 2; row <= 23; ++row) {
+    EXPECT_EQ(TradingGame::textOf(g, row, 80, 1), "\xba") << "row " << row;
+    EXPECT_EQ(TradingGame::textOf(g, row, 45, 36).find('%'), std::string::npos) << "row " << row;
+  }
 }
 
 TEST(Sale, KeepsTheNetAssets) {

@@ -220,6 +220,24 @@ TEST(Purchase, ReportShowsTheTradeAndThePositionForThreeSeconds) {
   EXPECT_DOUBLE_EQ(t.secondsShown(*i), 3.0);
 }
 
+// A purchase of a game gone wild: the count with its commas in the room the line has, the worth
+// beyond a double's sixteen digits as a power of ten; no "%", nothing past the window's edge.
+TEST(Purchase, AHugePurchaseIsReportedInOneFormInsideTheWindow) {
+  TradingGame t;
+  t.state().cash[1] = 2e18;
+  t.state().price(1) = 23456790;
+  t.type(
+      "1\n1"
+      "1\n42631582800\n"
+      "4");
+  trading::openPosition(t.game);
+  auto i = t.shownAt(5, 48, "You bought 42,631,582,800 shares");
+  ASSERT_TRUE(i);
+  const ScreenGrid& g = t.shot(*i);
+  EXPECT_EQ(TradingGame::textOf(g, 9, 48, 33), "You now own 42,631,582,800      \xba");
+  EXPECT_EQ(TradingGame::textOf(g, 11, 48, 33), "shares worth $1.0000000851072E18\xba");
+}
+
 TEST(Purchase, CashReportEndsTheStockLineWithAFullStop) {
   TradingGame t;
   t.type(

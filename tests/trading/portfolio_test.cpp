@@ -109,6 +109,53 @@ TEST(Portfolio, HugeFiguresKeepToTheirColumns) {
   EXPECT_EQ(t.textAt(7, 1, 80), std::string(80, ' '));
 }
 
+// A fund priced in the tens or hundreds of thousands: the price and the average each keep to
+// their column with the blank between them, the price taking the blank after the longest name.
+TEST(Portfolio, PriceAndAverageTooWideKeepTheirColumnsApart) {
+  struct Case {
+    float price;
+    double average;
+    const char* columns;  // 21 to 34
+  };
+  const Case cases[] = {
+      {27479, 6646.53, "  27479 6646.5 "},
+      {247992, 167160.48, "  2.5E5 167160 "},
+      {9999, 9999.94, "   9999 9999.9 "},
+      {12, 3.5, "     12    3.5 "},
+  };
+  for (const Case& c : cases) {
+    TradingGame t;
+    t.state().shares(1, 1) = 10;
+    t.state().averagePrice(1, 1) = c.average;
+    t.state().price(1) = c.price;
+    showFor(t, "1");
+    EXPECT_EQ(t.textAt(6, 20, 15), c.columns) << c.price;
+  }
+}
+
+// The summary's figures keep to their column, the largest in the power-of-ten form.
+TEST(Portfolio, HugeCashStaysOnItsSummaryLine) {
+  struct Case {
+    double cash;
+    const char* shown;  // columns 25 to 43
+  };
+  const Case cases[] = {
+      {-507'362'275'906'532.0, "   -507362275906532"},
+      {1e300, "              1E300"},
+      {-1e308, "             -1E308"},
+      {123'456'789'012'345'678.0, "1.23456789012346E17"},
+  };
+  for (const Case& c : cases) {
+    TradingGame t;
+    t.state().cash[1] = c.cash;
+    showFor(t, "1");
+    EXPECT_EQ(t.textAt(8, 3, 12), "Cash on hand") << c.cash;
+    EXPECT_EQ(t.textAt(8, 25, 19), c.shown) << c.cash;
+    EXPECT_EQ(t.textAt(8, 44, 37), std::string(37, ' ')) << c.cash;
+    EXPECT_EQ(t.textAt(9, 3, 16), "Purchased assets") << c.cash;
+  }
+}
+
 TEST(Portfolio, ShortPositionsHaveTheirOwnSection) {
   TradingGame t;
   t.state().shares(2, 1) = -100;

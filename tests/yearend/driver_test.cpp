@@ -146,6 +146,27 @@ TEST(DividendChanges, ARaiseIsReportedWithItsPercent) {
   EXPECT_EQ(g.textAt(3, 4, 18), "by 20 % to $  1.20");
 }
 
+// A dividend too wide for its picture keeps its cents in the room before the frame's edge, and
+// one wider still takes the power of ten; never a "%" before it.
+TEST(DividendChanges, AHugeDividendStaysReadableInsideTheFrame) {
+  const struct {
+    float dividend;
+    const char* line;  // columns 4 to 43, inside the frame
+  } cases[] = {{1000, "by 20 % to $1200.00"}, {1e12f, "by 20 % to $1.2E12"}};
+  for (const auto& c : cases) {
+    YearEndGame g;
+    setUpDividends(g, {1}, {anyDraw(), atLeast(0.5), below(0.1), [](double r) {
+                              return std::floor(r * 50 + 5) == 20;
+                            }});
+    g.state().price(1) = 1e15f;
+    g.state().dividend(1) = c.dividend;
+    yearend::changeDividends(g.game);
+    const std::string line = c.line;
+    EXPECT_EQ(g.textAt(3, 4, 41), line + std::string(40 - line.size(), ' ') + kBoxVertical)
+        << c.dividend;
+  }
+}
+
 TEST(DividendChanges, TheSecondRaiseDrawMustBeBelowThirteenHundredths) {
   for (const bool raised : {true, false}) {
     YearEndGame g;

@@ -646,6 +646,12 @@ struct CursesTerminal::Impl {
       show();
       return false;
     }
+    if (showingNotice) {
+      // Keys pressed while the notice stands are not kept for the game: the player cannot see
+      // what they would answer.  Only a window large enough ends the notice.
+      decoder.discardHeld();
+      return false;
+    }
     if (code >= KEY_MIN) {
       std::string key = keyOfCursesCode(code);
       if (key.empty()) return false;  // a key the game has no use for

@@ -40,7 +40,9 @@ struct ReadOutcome {
 ReadOutcome readSave(std::string_view text);
 
 // The checks of the figures alone, on a state whose fields have been read: the first rule a
-// figure breaks, or empty when every figure is one a game can hold at the main screen.
+// figure breaks (naming the field and, where it helps, its value), or empty when every figure is
+// one a game can hold at the main screen.  The reader refuses what it finds here, and the game
+// never writes a save it finds here.
 std::string stateProblem(const GameState& state);
 
 }  // namespace bourse::play::save
