@@ -82,7 +82,8 @@ void showCompleteListing(Game& game, int player) {
     console.locate(std::nullopt, 24);
     const double yield =
         state.price(s) > 0 ? static_cast<double>(state.dividend(s)) / state.price(s) * 100 : 0.0;
-    console.printUsing("##.##%", {yield});
+    // A yield too wide for its picture takes the short form before the blank at column 31.
+    console.printText(formatPictureInRoom("##.##%", yield, 7));
 
     float v = state.volatility(s);
     float o = state.outlook(s);

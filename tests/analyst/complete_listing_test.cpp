@@ -80,6 +80,19 @@ TEST(CompleteListing, YieldIsZeroForAStockAtPriceZeroOrBelow) {
   EXPECT_EQ(shown.textAt(6, 24, 6), " 0.25%");
 }
 
+// A yield too wide for "##.##%" keeps its "%" and the blank before the volatility's stars.
+TEST(CompleteListing, AHugeYieldKeepsItsPercentBeforeTheStars) {
+  Office office;
+  office.state().price(2) = 1;
+  office.state().dividend(2) = 15;
+  office.state().price(3) = 1;
+  office.state().dividend(3) = 1234.5f;
+  everyRowTrue(office);
+  const Wait& shown = listOnce(office);
+  EXPECT_EQ(shown.textAt(3, 24, 8), "1500.0% ");
+  EXPECT_EQ(shown.textAt(4, 24, 8), "123450% ");
+}
+
 TEST(CompleteListing, HeaderAndEveryFourthRowStriped) {
   Office office;
   everyRowTrue(office);

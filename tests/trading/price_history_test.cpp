@@ -168,6 +168,22 @@ TEST(PriceHistory, WideNumbersStayBeforeTheMarketColumn) {
   }
 }
 
+// A market level too wide for its field runs on to the blank before the interest rate.
+TEST(PriceHistory, AWideMarketLevelStaysBeforeTheInterestRate) {
+  const struct {
+    float level;
+    const char* shown;  // columns 23 to 38
+  } cases[] = {
+      {12345, "12345         1%"}, {123456, "123456        1%"}, {1.5e12f, "1.5E12        1%"}};
+  for (const auto& c : cases) {
+    TradingGame t;
+    recordYears(t, 1);
+    t.state().marketLevel[1] = c.level;
+    showHistoryOf(t, "4");
+    EXPECT_EQ(TradingGame::textOf(lastTablePage(t), 6, 23, 16), c.shown) << c.level;
+  }
+}
+
 TEST(PriceHistory, StockPromptLeavesOnANumberOutOfRange) {
   for (const char* entry : {"0", "41", "0.4", "40.4", "40.6", "-3"}) {
     TradingGame t;
