@@ -179,7 +179,19 @@ class RandomPlayer {
     }
   }
 
+  // A look at the help: in by "?" or F9, a few pages, out by Esc or q.  Inside an action the
+  // same keys are only characters and keys for its question.
+  std::string helpVisit() {
+    static const char* kMoves[] = {" ",      "<PgDn>", "<PgUp>", "<Left>", "<Right>", "<Up>",
+                                   "<Down>", "3",      "0",      "9",      "x",       "<F1>"};
+    std::string script(chance(0.5) ? "?" : "<F9>");
+    for (int i = pick(0, 5); i > 0; --i) script.append(kMoves[pick(0, 11)]);
+    script.append(chance(0.5) ? "<Esc>" : "q");
+    return script;
+  }
+
   std::string plausible() {
+    if (chance(0.02)) return helpVisit();
     const double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
     if (roll < 0.25) {
       static const char* kKeys[] = {"<F1>", "<F2>", "<F3>", "<F4>", "<F5>",
@@ -240,6 +252,9 @@ class RandomPlayer {
                                      "<F5>",
                                      "<F2>",
                                      "<F7>",
+                                     "?",
+                                     "<F9>",
+                                     "<PgUp><PgDn>",
                                      "y",
                                      "Y\n"};
     constexpr int kCount = sizeof(kEntries) / sizeof(kEntries[0]);
