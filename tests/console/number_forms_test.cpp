@@ -455,6 +455,10 @@ TEST(Console, PrintUsingWritesAtTheCursorInTheCurrentColours) {
   EXPECT_EQ(t.console.cursorColumn(), 14);
   EXPECT_EQ(t.foregroundAt(5, 13), 14);
   EXPECT_EQ(t.backgroundAt(5, 13), 1);
+  // A value too wide for its field: the short form in the field, no "%".
+  t.console.printUsing("$###", {std::int16_t{12345}});
+  EXPECT_EQ(t.textAt(5, 14, 4), "$1E4");
+  t.console.locate(5, 14);
   t.console.printNumber(-12.5f, true);
   EXPECT_EQ(t.textAt(5, 14, 6), "-12.5 ");
   EXPECT_EQ(t.console.cursorRow(), 6);

@@ -193,6 +193,44 @@ TEST(SavedGames, QuittingWithF8KeepsTheSaveToBeContinued) {
   }
 }
 
+// Quitting with F8 and "y" tells where the game stands, for the line printed once the terminal
+// is given back: saved and continued by bourse, or not saved and why, the last save's failure
+// included.  A game that reaches its end and is not extended leaves as over, and says nothing.
+TEST(SavedGames, QuittingSaysWhetherTheGameIsSavedAndWhyNot) {
+  struct Case {
+    const char* what;
+    std::function<void(Machine&)> spoil;
+    const char* begins;
+    const char* ends;
+    const char* first = "";  // the key for a notice before the set-up
+  };
+  for (const Case& c : {
+           Case{"saved", [](Machine&) {}, "The game is saved in ", "; bourse continues it."},
+           Case{"a full disk", [](Machine& m) { m.files.createFails = ENOSPC; },
+                "The game is not saved: ", "No space left on device."},
+           Case{"a folder that cannot be made",
+                [](Machine& m) { m.files.makeFoldersFails = EACCES; },
+                "The game is not saved: ", "Permission denied.", " "},
+       }) {
+    Machine machine;
+    c.spoil(machine);
+    TestGame test;
+    ProgramExit exit;
+    ASSERT_TRUE(test::runFromStartUp(test, c.first + std::string(test::kSetUpKeys) + "<F8>y",
+                                     machine.options(), &exit))
+        << c.what;
+    EXPECT_FALSE(exit.gameOver) << c.what;
+    EXPECT_TRUE(exit.whereSaved.starts_with(c.begins)) << c.what << ": " << exit.whereSaved;
+    EXPECT_TRUE(exit.whereSaved.ends_with(c.ends)) << c.what << ": " << exit.whereSaved;
+  }
+
+  Machine ended;
+  TestGame over;
+  ProgramExit end;
+  ASSERT_TRUE(test::runFromStartUp(over, "1\nAnn\nn\n1\n5\n0\n<F5>  0\n", ended.options(), &end));
+  EXPECT_TRUE(end.gameOver);
+}
+
 TEST(SavedGames, AGameThatEndsRemovesItsSaveAndOneExtendedKeepsIt) {
   // One player, one year; after the year end the winner's screen and the extension question.
   const std::string keys = "1\nAnn\nn\n1\n5\n0\n<F5>  ";
@@ -782,7 +820,8 @@ TEST(SavedGames, WhereTheGameIsSavedIsSaidInOneLine) {
   ASSERT_TRUE(test::runFromStartUp(test, std::string(test::kSetUpKeys) + "<F8>y", machine.options(),
                                    &exit));
   ASSERT_EQ(machine.gameFiles().size(), 1u);
-  EXPECT_EQ(exit.whereSaved, "The game is saved in " + machine.gameFiles()[0] + ".");
+  EXPECT_EQ(exit.whereSaved,
+            "The game is saved in " + machine.gameFiles()[0] + "; bourse continues it.");
   TestGame unsaved;
   play::SaveOptions noHome;
   noHome.noFolder = "there is no home folder";
