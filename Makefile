@@ -2,7 +2,9 @@
 #   make run    build the game (Release) and start it; make game only builds it
 #   make test   build the game and its tests with warnings as errors, run every test through CTest
 #   make bench  build and run the benchmarks
-#   make asan   the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make asan   the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+#               then make fuzz
+#   make fuzz   the saved game's reader under clang's libFuzzer for FUZZ_SECONDS (60)
 #   make install   the game, its manual page and documents under PREFIX (default /usr/local),
 #                  staged under DESTDIR when it is given
 #   make package   build/bourse_<version>_<arch>.deb, the Debian package
@@ -11,7 +13,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run game test bench asan install package installable clean
+.PHONY: run game test bench asan fuzz install package installable clean
 
 ifeq ($(PACKAGES),skip)
 need = @:
@@ -38,6 +40,18 @@ asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_TESTS=ON -DBOURSE_WERROR=ON -DBOURSE_SANITIZE=ON -DBOURSE_E2E=OFF >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz
+
+# The saved game's reader under clang's libFuzzer for FUZZ_SECONDS, from the real saves in
+# tests/play/data/corpus (new finds go to build-fuzz/corpus).  Without clang it says so.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_FUZZ=ON >/dev/null && \
+	  cmake --build build-fuzz -j $(JOBS) --target save_fuzzer && mkdir -p build-fuzz/corpus && \
+	  build-fuzz/save_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -print_final_stats=1 \
+	    build-fuzz/corpus tests/play/data/corpus; \
+	else echo "fuzz: clang++ with libFuzzer is not installed, the saved game's fuzzer did not run"; fi
 
 bench:
 	$(need) build tests bench
@@ -61,4 +75,4 @@ installable:
 	cmake --build build --target bourse bourse-docs -j $(JOBS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

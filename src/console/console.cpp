@@ -115,6 +115,10 @@ void Console::printNumber(Number value, bool endOfLine) {
 
 void Console::printUsing(std::string_view picture, std::initializer_list<Number> values,
                          bool endOfLine) {
+  if (values.size() == 1) {
+    printText(formatPictureInRoom(picture, *values.begin(), 0), endOfLine);
+    return;
+  }
   printText(formatPicture(picture, std::span<const Number>(values.begin(), values.size())),
             endOfLine);
 }
@@ -366,11 +370,15 @@ float Console::timeOfDay() {
 }
 
 std::int64_t Console::busyClockMicros() {
+  // What has been drawn is shown before the search sleeps on it ("I'm thinking...."); the later
+  // readings find it shown and send nothing.
+  if (grid_ != presented_) present();
   clock_.tickForBusyReading();
   return clock_.monotonicMicros();
 }
 
 void Console::present() {
+  presented_ = grid_;
   terminal_.present(grid_, row_, column_, cursorVisible_);
 }
 

@@ -65,7 +65,8 @@ class Console {
   void printText(std::string_view text, bool endOfLine = false);
   // The plain number form (" 3 ", "-12.5 "), at the precision of the value's type.
   void printNumber(Number value, bool endOfLine = false);
-  // Values through a picture such as "$#############,".
+  // Values through a picture such as "$#############,".  One value too wide for its field takes
+  // the short form in the field's own width, so the "%" of the picture never reaches the screen.
   void printUsing(std::string_view picture, std::initializer_list<Number> values,
                   bool endOfLine = false);
 
@@ -124,7 +125,8 @@ class Console {
   float timeOfDay();
   // The monotonic clock in microseconds.
   std::int64_t monotonicMicros() { return clock_.monotonicMicros(); }
-  // The monotonic clock read from inside a busy search against a deadline (see Clock).
+  // The monotonic clock read from inside a busy search against a deadline (see Clock); the
+  // screen drawn so far is presented first when it has not been.
   std::int64_t busyClockMicros();
 
   // --- Random source --------------------------------------------------------------------------
@@ -167,6 +169,7 @@ class Console {
   Terminal& terminal_;
   Clock& clock_;
   ScreenGrid grid_{80, 43};
+  ScreenGrid presented_{0, 0};  // the grid as last handed to the terminal
   int row_ = 1;
   int column_ = 1;
   int foreground_ = 7;

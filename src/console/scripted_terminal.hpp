@@ -24,8 +24,13 @@ class VirtualClock : public Clock {
       : startMicros_(std::llround(startSecondsSinceMidnight * 1e6)) {}
   std::int64_t microsSinceMidnight() override;
   std::int64_t monotonicMicros() override { return elapsedMicros_; }
-  void tickForBusyReading() override { elapsedMicros_ += kBusyReadingMicros; }
+  void tickForBusyReading() override {
+    if (onBusyReading) onBusyReading();
+    elapsedMicros_ += kBusyReadingMicros;
+  }
   void advance(std::int64_t micros) { elapsedMicros_ += micros > 0 ? micros : 0; }
+  // Called at each reading taken inside a busy search, just before the step it sleeps.
+  std::function<void()> onBusyReading;
 
  private:
   std::int64_t startMicros_;

@@ -18,6 +18,9 @@ struct CommandLine {
   std::string exportTo;
   std::optional<std::string> exportFrom;
   bool force = false;
+  // For Wrong: what is wrong, in a few words that name the argument ("unknown option '--bogus'");
+  // a control character in it is shown as "?".
+  std::string problem;
 };
 
 // The arguments after the program's name.
@@ -32,5 +35,8 @@ std::string usageText(const std::optional<std::string>& saveFolder);
 
 // "bourse 1.0.0".
 std::string versionText();
+
+// "Bourse 1.0.0: press any key to begin.", the line the opening pause shows.
+std::string openingLine();
 
 }  // namespace bourse::play

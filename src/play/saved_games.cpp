@@ -128,7 +128,7 @@ void SavedGames::resume(const std::string& name, const save::SavedGame& saved) {
     if (taken != 0) {
       // Its lock is not a file this game can hold: it is played, and not saved.
       mode_ = Mode::Failed;
-      problem_ = folder_->lockOf(name) + ": " + std::strerror(taken);
+      problem_ = std::string("its lock file: ") + std::strerror(taken);
       return;
     }
   }
@@ -354,21 +354,32 @@ void SavedGames::startSaving() {
 std::optional<std::string> SavedGames::saveNow() {
   if (mode_ == Mode::Failed) return problem_;
   if (mode_ != Mode::On) return std::nullopt;
-  return folder_->save(game_.state, game_.console.randomSource().state());
+  lastProblem_ = folder_->save(game_.state, game_.console.randomSource().state());
+  return lastProblem_;
 }
 
 void SavedGames::saveAtMainScreen() {
   if (mode_ == Mode::Off) return;
   game_.console.afterShown([this] {
-    if (const std::optional<std::string> problem = saveNow(); problem && !told_) {
+    const std::optional<std::string> problem = saveNow();
+    if (!problem) return;
+    if (folder_ && !folder_->refused().empty()) {
+      // The game holds a figure no save may hold: nothing more is written, and it is told once.
+      if (!toldRefused_) {
+        toldRefused_ = true;
+        tellCannotSave("This game can no longer be saved", folder_->refused());
+      }
+      return;
+    }
+    if (!told_) {
       told_ = true;
-      tellCannotSave(*problem);
+      tellCannotSave("This game cannot be saved:", *problem);
     }
   });
 }
 
-// Two lines at the foot of the message window, gone at its next redraw.
-void SavedGames::tellCannotSave(const std::string& why) {
+// Lines at the foot of the message window, gone at its next redraw.
+void SavedGames::tellCannotSave(const std::string& headline, const std::string& why) {
   Console& console = game_.console;
   const int foreground = console.foreground();
   const int background = console.background();
@@ -376,9 +387,12 @@ void SavedGames::tellCannotSave(const std::string& why) {
   const int column = console.cursorColumn();
   console.setColor(15, 4);
   console.locate(21, 47);
-  console.printText("This game cannot be saved:");
-  console.locate(22, 47);
-  console.printText(screenLine(why, kMessageWidth));
+  console.printText(headline);
+  const std::vector<std::string> lines = wrapped(why, kMessageWidth);
+  for (std::size_t i = 0; i < lines.size() && i < 2; ++i) {
+    console.locate(22 + static_cast<int>(i), 47);
+    console.printText(lines[i]);
+  }
   console.setColor(foreground, background);
   console.locate(row, column);
 }
@@ -389,8 +403,10 @@ void SavedGames::gameOver() {
 }
 
 std::string SavedGames::whereSaved() const {
+  if (mode_ == Mode::On && lastProblem_) return "The game is not saved: " + *lastProblem_ + ".";
   if (mode_ == Mode::On && !folder_->gameName().empty()) {
-    return "The game is saved in " + folder_->fileOf(folder_->gameName()) + ".";
+    return "The game is saved in " + folder_->fileOf(folder_->gameName()) +
+           "; bourse continues it.";
   }
   if (mode_ == Mode::Failed) return "The game is not saved: " + problem_ + ".";
   return "The game is not saved.";

@@ -49,15 +49,14 @@ class SavedGames {
   void saveAtMainScreen();
   // The game is over and not extended: its save goes.
   void gameOver();
-
-  // One line for the player once the game has stopped: where the game is saved, or that it is
-  // not and why.
+  // One line for the player once the game has stopped: where the game is saved and that
+  // bourse continues it, or that it is not and why (the last save failed, for one).
   std::string whereSaved() const;
 
  private:
   enum class Mode { Off, Failed, On };
   std::optional<std::string> saveNow();
-  void tellCannotSave(const std::string& why);
+  void tellCannotSave(const std::string& headline, const std::string& why);
   void notice(const std::vector<std::string>& lines, const char* last);
   void resume(const std::string& name, const save::SavedGame& saved);
   bool tellOfUnreadable(const save::WaitingGame& waiting, bool othersWaiting);
@@ -73,6 +72,9 @@ class SavedGames {
   bool newGame_ = false;
   std::string problem_;
   bool told_ = false;
+  // Why the last save did not happen, once one has been tried and failed.
+  std::optional<std::string> lastProblem_;
+  bool toldRefused_ = false;
 };
 
 // The waiting games for `bourse --list`: one line each (its file, its players, its year, when

@@ -99,7 +99,8 @@ void showPriceHistory(Game& game) {
     // market level never writes over its last digits.
     console.printText(formatPictureInRoom("###", state.priceHistory(stock, year), 7));
     console.locate(std::nullopt, 23);
-    console.printUsing("#####", {state.marketLevel[year]});
+    // The market level may run on to the blank before the interest rate.
+    console.printText(formatPictureInRoom("#####", state.marketLevel[year], 12));
     console.locate(std::nullopt, 36);
     console.printUsing("##%", {state.interestRate[year]}, true);
     const bool pageFull = year % kYearsPerPage == 0;

@@ -190,6 +190,39 @@ TEST(Guesser, Level2ReadsTheClockOnlyForAffordableStocks) {
   EXPECT_EQ(m.clock.monotonicMicros(), 3'000'000 + 1'500'000);
 }
 
+// The level-2 think sleeps a step at each reading of the clock: what the turn has drawn, "I'm
+// thinking....", is on the terminal before the first of them, whether the think ends after a
+// reading or runs its full three seconds, and the three seconds take 300 readings, not a busy
+// loop of them.
+TEST(Guesser, Level2ShowsItsThinkingBeforeItsFirstSleepingReading) {
+  for (const bool fullThink : {false, true}) {
+    Market m;
+    m.setComputer(2, 1000);
+    // Every stock yields 2 percent; for the short think all but the first one drawn yield 10.
+    const std::vector<int> draws = stocksDrawn(m.randomState(), 2);
+    if (!fullThink) {
+      for (int s = 1; s <= kStockCount; ++s) {
+        if (s != draws[0]) m.state.dividend(s) = 5;
+      }
+    }
+    int readings = 0;
+    std::string shownAtFirstReading;
+    m.clock.onBusyReading = [&] {
+      if (readings++ > 0) return;
+      if (!m.terminal.shots.empty()) {
+        shownAtFirstReading = test::textOf(m.terminal.shots.back().grid, 3, 47, 16);
+      }
+    };
+    computer::playComputerTurn(m.game);
+    EXPECT_EQ(shownAtFirstReading, "I'm thinking....") << fullThink;
+    if (fullThink) {
+      EXPECT_EQ(readings, 300);
+    } else {
+      EXPECT_EQ(readings, draws[1] == draws[0] ? 2 : 1);
+    }
+  }
+}
+
 TEST(Guesser, Level1IgnoresTheYield) {
   Market m;
   m.setComputer(1, 1000);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -190,6 +193,118 @@ const std::vector<Mutation>& mutations() {
   return cases;
 }
 
+// Figures the game never holds, each refused naming its field.
+struct NamedRefusal {
+  const char* what;
+  std::function<void(Json&)> change;
+  const char* problem;
+};
+
+class RefusedByName : public ::testing::TestWithParam<NamedRefusal> {};
+
+TEST_P(RefusedByName, NamesTheField) {
+  Json document = Json::parse(sampleText());
+  GetParam().change(document);
+  const auto outcome = readSave(document.dump());
+  expectClearRefusal(outcome, GetParam().what);
+  EXPECT_EQ(outcome.problem, GetParam().problem) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFormat, RefusedByName,
+    ::testing::Values(
+        NamedRefusal{"a negative fund factor", [](Json& d) { field(d, "fundFactor")[0] = -1.0; },
+                     "fundFactor[38] is out of range (-1)"},
+        NamedRefusal{"a fund factor of 0", [](Json& d) { field(d, "fundFactor")[1] = 0.0; },
+                     "fundFactor[39] is out of range (0)"},
+        NamedRefusal{"a fund factor of 3.4e38", [](Json& d) { field(d, "fundFactor")[2] = 3.4e38; },
+                     "fundFactor[40] is out of range (3.4e+38)"},
+        NamedRefusal{"a negative fund price",
+                     [](Json& d) { field(d, "fundScaledPrice")[0] = -5.0; },
+                     "fundScaledPrice[38] is out of range (-5)"},
+        NamedRefusal{"a fund price of 3e38", [](Json& d) { field(d, "fundScaledPrice")[0] = 3e38; },
+                     "fundScaledPrice[38] is out of range (3e+38)"},
+        NamedRefusal{"a negative dividend", [](Json& d) { field(d, "stockData")[4][1] = -3.4e38; },
+                     "dividend[5] is out of range (-3.4e+38)"},
+        NamedRefusal{"a dividend of 3.4e38", [](Json& d) { field(d, "stockData")[4][1] = 3.4e38; },
+                     "dividend[5] is out of range (3.4e+38)"},
+        NamedRefusal{"a negative market level", [](Json& d) { field(d, "marketLevel")[1] = -1.0; },
+                     "marketLevel[2] is out of range (-1)"},
+        NamedRefusal{"a market level of 3.4e38",
+                     [](Json& d) { field(d, "marketLevel")[0] = 3.4e38; },
+                     "marketLevel[1] is out of range (3.4e+38)"},
+        NamedRefusal{"negative margin debt", [](Json& d) { field(d, "marginDebt")[0][0] = -1.0; },
+                     "marginDebt(1,1) is out of range (-1)"},
+        NamedRefusal{"a negative average price",
+                     [](Json& d) { field(d, "averagePrice")[0][0] = -2.0; },
+                     "averagePrice(1,1) is out of range (-2)"},
+        NamedRefusal{"1e300 shares of a stock priced over 1e8",
+                     [](Json& d) {
+                       field(d, "stockData")[0][0] = 5e8;
+                       field(d, "shares")[0][0] = 1e300;
+                     },
+                     "player 1's holdings are too large to value"},
+        NamedRefusal{"a short position without short credit",
+                     [](Json& d) {
+                       field(d, "shares")[5][1] = -10.0;
+                       field(d, "averagePrice")[5][1] = 50.0;
+                     },
+                     "player 2's short position in stock 6 without short credit"},
+        NamedRefusal{"short credit on a long position",
+                     [](Json& d) {
+                       field(d, "positionShortCredit")[0][0] = 100.0;
+                       field(d, "shortCredit")[0] = 100.0;
+                     },
+                     "player 1's short credit on stock 1 without a short position"},
+        NamedRefusal{"negative short credit",
+                     [](Json& d) {
+                       field(d, "shares")[5][1] = -10.0;
+                       field(d, "positionShortCredit")[5][1] = -100.0;
+                       field(d, "shortCredit")[1] = -100.0;
+                     },
+                     "positionShortCredit(6,2) is out of range (-100)"}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      }
+      return name;
+    });
+
+// What the document's text itself hides: a name given twice (the last would win unseen) and a
+// NUL byte after the document (where a reader stops).
+TEST(SaveFormat, ANameGivenTwiceOrANulByteIsRefusedAndNamed) {
+  std::string twice = sampleText();
+  twice.replace(twice.find("\"version\":3"), 11, "\"version\":3,\"version\":1");
+  EXPECT_EQ(readSave(twice).problem, "version is given twice");
+  std::string twiceInState = sampleText();
+  twiceInState.replace(twiceInState.find("\"year\":"), 7, "\"year\":3,\"year\":");
+  EXPECT_EQ(readSave(twiceInState).problem, "year is given twice");
+  std::string nul = sampleText();
+  nul.pop_back();  // the line end
+  const std::size_t end = nul.size();
+  nul += std::string(1, '\0') + "{}";
+  EXPECT_EQ(readSave(nul).problem, "a NUL byte (line 1, column " + std::to_string(end + 1) + ")");
+}
+
+// The game's own arithmetic reaches these: a short sale of 1e308 shares typed for a stock priced
+// 0, sold for nothing, so with no credit; they load.
+TEST(SaveFormat, FiguresTheGameItselfReachesAreAccepted) {
+  Json document = Json::parse(sampleText());
+  field(document, "stockData")[5][0] = 0.0;
+  field(document, "shares")[5][1] = -1e308;
+  field(document, "averagePrice")[5][1] = 0.0;
+  expectSoundGame(readSave(document.dump()), "-1e308 shares of a stock priced 0");
+  // A fund as long wild games leave it (soak seeds 395-1400): its factor past 1e13, its price
+  // past 1e16.
+  Json fund = Json::parse(sampleText());
+  field(fund, "stockData")[37][0] = 32802887885127680.0;
+  field(fund, "stockData")[37][1] = 2784625426432.0;
+  field(fund, "fundScaledPrice")[0] = 1.6401444157312205e+17;
+  field(fund, "fundFactor")[0] = 69615635922944.0;
+  expectSoundGame(readSave(fund.dump()), "a fund grown wild");
+}
+
 class Refused : public ::testing::TestWithParam<Mutation> {};
 
 TEST_P(Refused, AndSaysWhy) {
@@ -319,6 +434,32 @@ TEST(SaveFormat, TheLastPlayerMayBeAComputerOfAnyLevelTheSetUpTakes) {
   }
 }
 
+// A huge account whose short positions were all bought back keeps a credit of a few units in the
+// last place of its figures, as its doubles rounded: the game saved it, and it reads back.  A
+// credit that far off its positions' sum in an ordinary account is refused.
+TEST(SaveFormat, AShortCreditOffItsSumByTheRoundingOfAHugeAccountReadsBack) {
+  struct Case {
+    double cash;
+    double credit;
+    bool accepted;
+  };
+  // A unit in the last place of 9.266614465e20 is 131,072 dollars.
+  for (const Case& c :
+       {Case{9.266614465e20, 2 * 131072.0, true}, Case{9.266614465e20, 4 * 131072.0, true},
+        Case{9.266614465e20, 1e9, false}, Case{5000, 2 * 131072.0, false}}) {
+    Json document = Json::parse(sampleText());
+    for (Json& row : field(document, "positionShortCredit")) row[0] = 0.0;
+    for (Json& row : field(document, "shares")) {
+      if (row[0].get<double>() < 0) row[0] = 0.0;
+    }
+    field(document, "cash")[0] = c.cash;
+    field(document, "shortCredit")[0] = c.credit;
+    const auto outcome = readSave(document.dump());
+    EXPECT_EQ(bool(outcome.game), c.accepted)
+        << c.cash << ", " << c.credit << ": " << outcome.problem;
+  }
+}
+
 // --- Damaged and hostile files --------------------------------------------------------------
 
 TEST(SaveFormatFuzz, EveryTruncationIsRefusedOrTheWholeGame) {
@@ -403,7 +544,9 @@ TEST(SaveFormatFuzz, DeepNestingIsRefusedWithoutBuildingIt) {
 
 TEST(SaveFormatFuzz, AHundredMegabytesAreRefusedBySizeBeforeParsing) {
   // Valid JSON all through, so only the size check can refuse it quickly.
-  std::string huge = "[" + std::string(100 * 1024 * 1024, ' ') + "]";
+  std::string huge(100 * 1024 * 1024 + 2, ' ');
+  huge.front() = '[';
+  huge.back() = ']';
   const auto start = std::chrono::steady_clock::now();
   const auto outcome = readSave(huge);
   const auto took = std::chrono::steady_clock::now() - start;
@@ -420,6 +563,23 @@ TEST(SaveFormatFuzz, OtherDocumentsAreRefused) {
            std::string("\0\1\2", 3), "{\"format\":\"bourse saved game\"", "}{"}) {
     expectClearRefusal(readSave(text), text);
   }
+}
+
+// The fuzzer's seeds are real saves, of both versions: each loads, passes the save's checks and
+// is written again as the same game.
+TEST(SaveFormat, TheRealSavesOfTheFuzzersCorpusAllLoad) {
+  int count = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(BOURSE_PLAY_TEST_DATA) + "/corpus")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const auto outcome = readSave(text);
+    expectSoundGame(outcome, entry.path().string());
+    if (!outcome.game) continue;
+    EXPECT_EQ(play::save::stateProblem(outcome.game->state), "") << entry.path();
+    ++count;
+  }
+  EXPECT_EQ(count, 3);
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ TEST(HouseRules, EveryIncludeFollowsTheRoomOrder) {
 
 TEST(HouseRules, OnlyTheLedgerWritesTheBooksAndOnlyTheValuationAndTheLedgerItsFigures) {
   const std::vector<std::string> faults = bookWriteFaults(programSources());
-  EXPECT_TRUE(faults.empty()) << listed(faults);
+  EXPECT_TRUE(faults.empty()) << listed(faults)
+                              << "\n(a field of the same name in a record of another type passes "
+                                 "when its variable is declared with that type, not auto)";
 }
 
 TEST(HouseRules, DrawingTakesTheGameReadOnly) {

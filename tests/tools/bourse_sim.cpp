@@ -3,6 +3,7 @@
 //
 //   bourse-sim [--clock SECONDS] [--keys FILE] [--screen] [--dump-each-year]
 //              [--save-folder DIR [--new] [--stop-at-wait N]] [--data-folder DIR]
+//              [--check-saves]
 //
 // The virtual clock starts SECONDS past midnight (0 when left out), so the start-up seeds the
 // random source from it as a real start does.  Keys come from FILE, or from standard input, as
@@ -24,6 +25,10 @@
 // Nothing outlives a game unless --data-folder names a folder: a game played to its end then
 // joins the hall of fame there and leaves its record in its finished/, as the real game does in
 // its own.
+//
+// --check-saves runs the save's own checks (those the reader applies and the writer refuses to
+// write past) on the state at every year end's main screen and when the keys run out; a state
+// they refuse is named on standard error, and the status is then 3.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +43,7 @@
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
 #include "play/play.hpp"
+#include "play/save/save_format.hpp"
 #include "support/state_json.hpp"
 #include "support/stop_and_resume.hpp"
 #include "support/year_watch.hpp"
@@ -50,7 +56,7 @@ int usage(const char* problem) {
   std::fprintf(stderr,
                "bourse-sim: %s\nusage: bourse-sim [--clock SECONDS] [--keys FILE] [--screen] "
                "[--dump-each-year] [--save-folder DIR [--new] [--stop-at-wait N]] "
-               "[--data-folder DIR]\n",
+               "[--data-folder DIR] [--check-saves]\n",
                problem);
   return 2;
 }
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
   const char* keyFile = nullptr;
   bool showScreen = false;
   bool dumpEachYear = false;
+  bool checkSaves = false;
   play::SaveOptions saves;
   int stopAtWait = 0;
   for (int i = 1; i < argc; ++i) {
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
       showScreen = true;
     } else if (argument == "--dump-each-year") {
       dumpEachYear = true;
+    } else if (argument == "--check-saves") {
+      checkSaves = true;
     } else if (argument == "--save-folder" && i + 1 < argc) {
       saves.folder = argv[++i];
     } else if (argument == "--data-folder" && i + 1 < argc) {
@@ -131,10 +140,24 @@ int main(int argc, char** argv) {
 
   // One run of the program; false when it was stopped at the chosen wait.
   int status = 0;
+  bool refused = false;
   const auto run = [&]() {
     Console console(terminal, clock);
     Game game{GameState{}, console};
-    if (dumpEachYear) watch.watch(console, game.state, printState);
+    const auto checkSave = [&](const GameState& state) {
+      if (!checkSaves) return;
+      const std::string problem = play::save::stateProblem(state);
+      if (problem.empty()) return;
+      std::fprintf(stderr, "bourse-sim: year %d: the save would be refused: %s\n", state.year,
+                   problem.c_str());
+      refused = true;
+    };
+    if (dumpEachYear || checkSaves) {
+      watch.watch(console, game.state, [&](const GameState& state) {
+        if (dumpEachYear) printState(state);
+        checkSave(state);
+      });
+    }
     terminal.watch(console);
     try {
       play::startUp(game, saves);
@@ -149,6 +172,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
     printState(game.state);
+    if (game.console.columns() == 80) checkSave(game.state);
     if (showScreen) printScreen(console);
     return true;
   };
@@ -157,5 +181,5 @@ int main(int argc, char** argv) {
     terminal.answerFirst("y");
     run();
   }
-  return status;
+  return refused ? 3 : status;
 }

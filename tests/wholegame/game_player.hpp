@@ -80,22 +80,8 @@ class GamePlayer {
     return key;
   }
 
-  bool screenHas(const std::string& text) const {
-    for (int r = 1; r <= console_.rows(); ++r) {
-      if (console_.rowText(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  std::string screenText() const {
-    std::string text;
-    for (int r = 1; r <= console_.rows(); ++r) {
-      std::string line = console_.rowText(r);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      text += line + "\n";
-    }
-    return text;
-  }
+  bool screenHas(const std::string& text) const { return gridHas(console_.grid(), text); }
+  std::string screenText() const { return gridText(console_.grid()); }
 
   static std::string take(std::deque<std::string>& answers) {
     if (answers.empty()) return "";

@@ -119,7 +119,24 @@ SaveFolder::Access SaveFolder::open() {
     return Access::ReadOnly;
   }
   takeOverEarlierLayout();
+  adoptLoneBackups();
   return Access::Own;
+}
+
+// A backup whose game's file is gone (removed by hand, say) becomes the game's file again, so
+// that no game is reachable only through its backup.
+void SaveFolder::adoptLoneBackups() {
+  const std::string backup = std::string(kJson) + ".backup";
+  for (const std::string& file : files_.list(gamesFolder())) {
+    if (!endsWith(file, backup) || file.size() == backup.size()) continue;
+    const std::string name = file.substr(0, file.size() - backup.size());
+    if (files_.exists(fileOf(name))) continue;
+    if (files_.lock(lockOf(name)) != 0) continue;
+    if (!files_.exists(fileOf(name)) && files_.rename(backupOf(name), fileOf(name)) == 0) {
+      files_.syncFolder(gamesFolder());
+    }
+    files_.unlock(lockOf(name));
+  }
 }
 
 // game.json and game.json.backup of earlier versions become games of their own in games/.  Each
@@ -230,6 +247,7 @@ void SaveFolder::beginNewGame() {
   if (!current_.empty()) files_.unlock(lockOf(current_));
   current_.clear();
   lastSaved_.clear();
+  refused_.clear();
 }
 
 std::string SaveFolder::freeName(const std::string& wanted) {
@@ -307,6 +325,12 @@ bool SaveFolder::deleteGame(const std::string& name) {
 }
 
 std::optional<std::string> SaveFolder::save(const GameState& state, std::uint32_t randomState) {
+  if (!refused_.empty()) return refused_;
+  // What the reader would refuse is never written: the last good save stays.
+  if (std::string problem = stateProblem(state); !problem.empty()) {
+    refused_ = std::move(problem);
+    return refused_;
+  }
   std::string text = writeSave(state, randomState);
   if (text == lastSaved_) return std::nullopt;
   if (current_.empty()) {

@@ -89,7 +89,10 @@ class SaveFolder {
   bool deleteGame(const std::string& name);
 
   // Writes the save; an unchanged save is not written again.  Returns why it failed, if it did.
+  // A state the reader would refuse (stateProblem) is not written, nor is anything after it:
+  // the last good save stays, and refused() says why from then on.
   std::optional<std::string> save(const GameState& state, std::uint32_t randomState);
+  const std::string& refused() const { return refused_; }
   // The game is over: its save, its backup and its lock go.
   void remove();
 
@@ -103,6 +106,7 @@ class SaveFolder {
 
  private:
   void takeOverEarlierLayout();
+  void adoptLoneBackups();
   std::string freeName(const std::string& wanted);
   std::optional<std::string> nameNewGame(const GameState& state);
   std::optional<std::string> writeAtomically(const std::string& name, const std::string& text);
@@ -114,6 +118,7 @@ class SaveFolder {
   std::string problem_;
   std::string current_;
   std::string lastSaved_;
+  std::string refused_;
 };
 
 }  // namespace bourse::play::save

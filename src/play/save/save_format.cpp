@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "setup/setup.hpp"
 #include "state/state.hpp"
@@ -42,6 +43,21 @@ constexpr std::size_t kLongestName = 13;
 constexpr int kHighestGameYears = 60;
 constexpr double kLifeBan = 100;
 constexpr double kFundCallMarked = 0.45;
+// A company's dividend is cut whenever it yields more than the year end allows: long wild games
+// keep it below 30 dollars, far below the highest price.
+constexpr double kHighestDividend = kHighestPrice;
+// A fund is valued from its companies through its factor, which the year end sets from the fund's
+// own price moves: long wild games drive a fund's factor past 1e13 and its price and dividend
+// past 1e16 and 1e12 (soak seeds 395-1400).  The bound leaves that room many times over while
+// refusing figures whose next year end would overflow.
+constexpr double kHighestFundFigure = 1e30;
+// The highest price a stock can reach: a company's is capped, a fund's follows its companies.
+double highestPriceOf(int stock) {
+  return stock >= kFirstFund ? kHighestFundFigure : kHighestPrice;
+}
+// The market level moves by a share of itself each year; long wild games keep it below a
+// million (soak seeds 395-1400), far below this.
+constexpr double kHighestMarketLevel = 1e30;
 
 // A refusal inside the reader; caught in readSave and turned into its one line.
 struct Refusal : std::runtime_error {
@@ -269,6 +285,91 @@ std::string placeOf(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
+// A name from the file for a refusal: plain characters only, and short.
+std::string screenSafe(const std::string& text) {
+  std::string safe;
+  for (const char c : text.substr(0, 24)) safe += c >= 32 && c <= 126 ? c : '?';
+  return safe;
+}
+
+// --- The figures a save may hold ---------------------------------------------------------------
+// One function for the reader and the writer: a state the reader would refuse is never written.
+
+// A figure as the save writes it, to name it in a refusal.
+std::string figureText(double x) {
+  if (!std::isfinite(x)) return std::isnan(x) ? "not a number" : (x > 0 ? "infinite" : "-infinite");
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::string(buffer, result.ptr);
+}
+std::string outOfRange(const std::string& field, double x) {
+  return field + " is out of range (" + figureText(x) + ")";
+}
+// A single-precision figure in its own shortest form.
+std::string outOfRange(const std::string& field, float x) {
+  if (!std::isfinite(x)) return outOfRange(field, static_cast<double>(x));
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return field + " is out of range (" + std::string(buffer, result.ptr) + ")";
+}
+
+// Every real figure finite and every text short, field by field: the first that is not.
+std::string realProblem(const std::string& name, double x) {
+  return std::isfinite(x) ? "" : name + " is not finite (" + figureText(x) + ")";
+}
+std::string realProblem(const std::string& name, float x) {
+  return realProblem(name, static_cast<double>(x));
+}
+std::string realProblem(const std::string&, std::int16_t) {
+  return "";
+}
+std::string realProblem(const std::string& name, const std::string& text) {
+  return text.size() > kLongestText ? name + " is too long" : "";
+}
+template <typename T, int First, int Last>
+std::string realProblem(const std::string& name, const Table<T, First, Last>& table) {
+  for (long i = First; i <= Last; ++i) {
+    std::string problem = realProblem(at(name, i), table[i]);
+    if (!problem.empty()) return problem;
+  }
+  return "";
+}
+template <typename T, int First, int Last, int FirstColumn, int LastColumn>
+std::string realProblem(const std::string& name,
+                        const Matrix<T, First, Last, FirstColumn, LastColumn>& matrix) {
+  for (long i = First; i <= Last; ++i) {
+    for (long j = FirstColumn; j <= LastColumn; ++j) {
+      std::string problem = realProblem(at(at(name, i), j), matrix(i, j));
+      if (!problem.empty()) return problem;
+    }
+  }
+  return "";
+}
+
+// The stock names and rating words are this version's own.
+std::string wordsProblem(const GameState& s) {
+  static const GameState builtIn = [] {
+    GameState table;
+    setup::loadStockTable(table);
+    return table;
+  }();
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    if (s.stockName[stock] != builtIn.stockName[stock]) {
+      return "the stock names are not this version's";
+    }
+  }
+  for (int i = 1; i <= 9; ++i) {
+    if (s.volatilityWord[i] != builtIn.volatilityWord[i]) {
+      return "the rating words are not this version's";
+    }
+  }
+  for (int i = 1; i <= 10; ++i) {
+    if (s.outlookWord[i] != builtIn.outlookWord[i])
+      return "the rating words are not this version's";
+  }
+  return "";
+}
+
 // --- Reading: the figures ---------------------------------------------------------------------
 
 bool whole(double x) {
@@ -308,12 +409,37 @@ std::string playerProblem(const GameState& s, int p) {
     if (shares == 0 && s.marginDebt(stock, p) != 0) {
       return who + "margin debt on stock " + std::to_string(stock) + " without shares";
     }
-    creditSum += s.positionShortCredit(stock, p);
+    const std::string position = "(" + std::to_string(stock) + "," + std::to_string(p) + ")";
+    if (!(s.marginDebt(stock, p) >= 0)) {
+      return outOfRange("marginDebt" + position, s.marginDebt(stock, p));
+    }
+    if (!within(s.averagePrice(stock, p), 0, highestPriceOf(stock))) {
+      return outOfRange("averagePrice" + position, s.averagePrice(stock, p));
+    }
+    const double credit = s.positionShortCredit(stock, p);
+    if (!(credit >= 0)) return outOfRange("positionShortCredit" + position, credit);
+    if (credit != 0 && shares >= 0) {
+      return who + "short credit on stock " + std::to_string(stock) + " without a short position";
+    }
+    // A short sale books half its proceeds as credit: none only when sold at a price of 0.
+    if (shares < 0 && credit == 0 && s.averagePrice(stock, p) != 0) {
+      return who + "short position in stock " + std::to_string(stock) + " without short credit";
+    }
+    creditSum += credit;
   }
-  // The same precision the game's own books are checked to.
+  // The books balance to the rounding of their doubles; a save within a millionth of the credit
+  // is taken as well, as it always was.
   const double credit = s.shortCredit[p];
-  if (std::fabs(credit - creditSum) > 1e-6 * std::max(1.0, std::fabs(credit))) {
+  const bool withinAMillionth =
+      std::fabs(credit - creditSum) <= 1e-6 * std::max(1.0, std::fabs(credit));
+  if (!withinAMillionth && !shortCreditBalances(s, p)) {
     return who + "short credit is not its positions' sum";
+  }
+  // Holdings so large that their value is no longer a figure: the first screen could not show
+  // the player's assets.
+  const PlayerAssets assets = valueAssets(s, p);
+  if (!std::isfinite(assets.netAssets) || !std::isfinite(assets.shortPower)) {
+    return who + "holdings are too large to value";
   }
   return "";
 }
@@ -350,7 +476,7 @@ std::string roadProblem(const GameState& s) {
   return "";
 }
 
-// The dividends run from their first year to this one (any figure, as the dividend itself);
+// The dividends run from their first year to this one, each within a dividend's own range;
 // nothing is recorded anywhere else.
 std::string dividendRecordProblem(const GameState& s) {
   if (!within(s.dividendHistoryFirstYear, 1, s.year)) {
@@ -359,8 +485,12 @@ std::string dividendRecordProblem(const GameState& s) {
   for (int year = 1; year <= kLastYear; ++year) {
     const bool recorded = year >= s.dividendHistoryFirstYear && year <= s.year;
     for (int stock = 1; stock <= kStockCount; ++stock) {
-      if (!recorded && s.dividendHistory(year, stock) != 0) {
-        return "a dividend is recorded outside the years played";
+      const double dividend = s.dividendHistory(year, stock);
+      if (!recorded && dividend != 0) return "a dividend is recorded outside the years played";
+      if (!within(dividend, 0, stock >= kFirstFund ? kHighestFundFigure : kHighestDividend)) {
+        return outOfRange(
+            "dividendHistory(" + std::to_string(year) + "," + std::to_string(stock) + ")",
+            dividend);
       }
     }
   }
@@ -394,6 +524,15 @@ std::string writeSave(const GameState& state, std::uint32_t randomState) {
 }
 
 std::string stateProblem(const GameState& s, Kind kind) {
+  std::string finite;
+  const auto checkReal = [&](const char* name, const auto& field) {
+    if (finite.empty()) finite = realProblem(name, field);
+  };
+  visitFields(s, checkReal);
+  visitRoadFields(s, checkReal);
+  visitDividendFields(s, checkReal);
+  if (!finite.empty()) return finite;
+  if (std::string words = wordsProblem(s); !words.empty()) return words;
   if (!within(s.playerCount, 1, kMaxPlayers)) return "the player count is out of range";
   if (!within(s.gameYears, 0, kHighestGameYears)) return "the years of play are out of range";
   // The main screen shows at most the year after the last one of play (year 1 of a game set to
@@ -412,16 +551,40 @@ std::string stateProblem(const GameState& s, Kind kind) {
   for (int stock = 1; stock <= kStockCount; ++stock) {
     const std::string which = "stock " + std::to_string(stock) + "'s ";
     const double price = s.price(stock);
-    if (!whole(price) || !within(price, 0, kHighestPrice)) return which + "price is out of range";
+    if (!whole(price) || !within(price, 0, highestPriceOf(stock))) {
+      return outOfRange(at("price", stock), s.price(stock));
+    }
     if (!within(s.volatility(stock), 0, kHighestRating))
       return which + "volatility is out of range";
     if (!within(s.outlook(stock), -kHighestRating, kHighestRating)) {
       return which + "outlook is out of range";
     }
     for (int year = 1; year <= kLastYear; ++year) {
-      if (!within(s.priceHistory(stock, year), 0, kHighestPrice)) {
-        return which + "price history is out of range";
+      if (!within(s.priceHistory(stock, year), 0, highestPriceOf(stock))) {
+        return outOfRange(
+            "priceHistory(" + std::to_string(stock) + "," + std::to_string(year) + ")",
+            s.priceHistory(stock, year));
       }
+    }
+    // A dividend is cut when it yields too much, and never falls below nothing.
+    if (!within(s.dividend(stock), 0,
+                stock >= kFirstFund ? kHighestFundFigure : kHighestDividend)) {
+      return outOfRange(at("dividend", stock), s.dividend(stock));
+    }
+  }
+  for (int year = 1; year <= s.year; ++year) {
+    if (!within(s.marketLevel[year], 0, kHighestMarketLevel)) {
+      return outOfRange(at("marketLevel", year), s.marketLevel[year]);
+    }
+  }
+  for (int fund = kFirstFund; fund <= kLastFund; ++fund) {
+    // A fund's scaled price is five times its own, whole; its factor is never nothing.
+    const double scaled = s.fundScaledPrice[fund];
+    if (!whole(scaled) || !within(scaled, 0, 5 * kHighestFundFigure)) {
+      return outOfRange(at("fundScaledPrice", fund), s.fundScaledPrice[fund]);
+    }
+    if (!(s.fundFactor[fund] > 0 && s.fundFactor[fund] <= kHighestFundFigure)) {
+      return outOfRange(at("fundFactor", fund), s.fundFactor[fund]);
     }
   }
   for (int year = 1; year <= s.year; ++year) {
@@ -457,14 +620,43 @@ ReadOutcome readSave(std::string_view text, Kind kind) {
     outcome.problem = "not a saved game (nested too deep)";
     return outcome;
   }
+  // A NUL byte has no place in a save, not even after the document, where the reader would
+  // stop short of it.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    outcome.problem = "a NUL byte (" + placeOf(text, nul + 1) + ")";
+    return outcome;
+  }
+  // A name given twice in one object would let the last one win unseen
+  // ("version":2,"version":1): it is refused, naming it.
+  std::vector<std::vector<std::string>> names;
+  std::string twice;
+  const auto watchNames = [&](int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      names.emplace_back();
+    } else if (event == Json::parse_event_t::object_end && !names.empty()) {
+      names.pop_back();
+    } else if (event == Json::parse_event_t::key && !names.empty() && parsed.is_string()) {
+      const std::string& name = parsed.get_ref<const std::string&>();
+      if (twice.empty() &&
+          std::find(names.back().begin(), names.back().end(), name) != names.back().end()) {
+        twice = name;
+      }
+      names.back().push_back(name);
+    }
+    return true;
+  };
   Json document;
   try {
-    document = Json::parse(text.begin(), text.end());
+    document = Json::parse(text.begin(), text.end(), watchNames);
   } catch (const nlohmann::json::parse_error& error) {
     outcome.problem = "not JSON (" + placeOf(text, error.byte) + ")";
     return outcome;
   } catch (const nlohmann::json::exception&) {
     outcome.problem = "not JSON";
+    return outcome;
+  }
+  if (!twice.empty()) {
+    outcome.problem = screenSafe(twice) + " is given twice";
     return outcome;
   }
   try {
@@ -504,25 +696,6 @@ ReadOutcome readSave(std::string_view text, Kind kind) {
     // the game goes on from.
     if (!withRoad) recordNetAssets(game->state);
     if (!withDividends) recordDividends(game->state);
-
-    // The names and rating words are this version's own.
-    GameState builtIn;
-    setup::loadStockTable(builtIn);
-    for (int stock = 1; stock <= kStockCount; ++stock) {
-      if (game->state.stockName[stock] != builtIn.stockName[stock]) {
-        throw Refusal("the stock names are not this version's");
-      }
-    }
-    for (int i = 1; i <= 9; ++i) {
-      if (game->state.volatilityWord[i] != builtIn.volatilityWord[i]) {
-        throw Refusal("the rating words are not this version's");
-      }
-    }
-    for (int i = 1; i <= 10; ++i) {
-      if (game->state.outlookWord[i] != builtIn.outlookWord[i]) {
-        throw Refusal("the rating words are not this version's");
-      }
-    }
 
     std::string problem = stateProblem(game->state, kind);
     if (!problem.empty()) throw Refusal(problem);

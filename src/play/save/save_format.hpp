@@ -45,7 +45,9 @@ enum class Kind { Waiting, Finished };
 ReadOutcome readSave(std::string_view text, Kind kind = Kind::Waiting);
 
 // The checks of the figures alone, on a state whose fields have been read: the first rule a
-// figure breaks, or empty when every figure is one a game can hold at the main screen.
+// figure breaks (naming the field and, where it helps, its value), or empty when every figure is
+// one a game can hold at the main screen (or, for a finished game's record, at its end).  The
+// reader refuses what it finds here, and the game never writes a save it finds here.
 std::string stateProblem(const GameState& state, Kind kind = Kind::Waiting);
 
 }  // namespace bourse::play::save
