@@ -4,6 +4,7 @@
 #include "console/console.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "setup/setup.hpp"
 
@@ -22,7 +23,7 @@ void redrawMainScreen(benchmark::State& state) {
   setup::newGameSetup(game);
   console.setTextMode(80, 43);
   for (auto _ : state) {
-    screen::drawMainScreen(game);
+    screen::drawMainScreen(game, play::keyBarLabels());
     benchmark::DoNotOptimize(console.grid());
   }
 }

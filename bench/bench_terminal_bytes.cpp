@@ -14,6 +14,7 @@
 #include "console/curses/curses_terminal.hpp"
 #include "console/scripted_terminal.hpp"
 #include "game.hpp"
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "setup/setup.hpp"
 #include "support/pseudo_terminal.hpp"
@@ -35,13 +36,13 @@ struct MainScreen {
     scripted.type("6\nAnn\nBob\nCy\nDi\nEd\nFlo\n20\n5\n0\n");
     setup::newGameSetup(game);
     console.setTextMode(80, 43);
-    screen::drawMainScreen(game);
+    screen::drawMainScreen(game, play::keyBarLabels());
   }
 
   // The screen with the figures of the first `rows` rows of the assets box changed (rows 28 to
   // 39: each player's net assets, then cash and short power).
   ScreenGrid withAssetsRowsChanged(int rows) {
-    screen::drawMainScreen(game);
+    screen::drawMainScreen(game, play::keyBarLabels());
     for (int r = 0; r < rows; ++r) {
       const int row = 28 + r;
       const double figure = 123456 + 1111 * r;
@@ -56,7 +57,7 @@ struct MainScreen {
       }
     }
     ScreenGrid changed = console.grid();
-    screen::drawMainScreen(game);
+    screen::drawMainScreen(game, play::keyBarLabels());
     return changed;
   }
 };
@@ -98,7 +99,7 @@ void presentUnchangedMainScreen(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     double seconds = 0;
-    screen::drawMainScreen(screen.game);
+    screen::drawMainScreen(screen.game, play::keyBarLabels());
     bytes += curses.present(screen.console.grid(), &seconds);
     state.SetIterationTime(seconds);
   }

@@ -1,7 +1,10 @@
-// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list | --help |
-// --version; the game is saved as it goes and offered again at the next start.
+// Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list |
+// --hall-of-fame | --help | --version; the game is saved as it goes and offered again at the next
+// start.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,22 @@
 #include "play/records/records_folder.hpp"
 #include "play/save/save_folder.hpp"
 #include "play/saved_games.hpp"
+
+namespace {
+
+// Writes the text on standard output; a failure to write it (a full disk, a closed pipe) is
+// said on standard error and ends the program with status 1.
+int writeOut(const std::string& text) {
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), stdout) >= 0;
+  if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "bourse: cannot write to standard output: %s\n",
+               error != 0 ? std::strerror(error) : "write error");
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using bourse::play::CommandLine;
@@ -25,20 +44,17 @@ int main(int argc, char** argv) {
   saves.records.folder = bourse::play::records::defaultRecordsFolder();
   switch (command.action) {
     case CommandLine::Action::Help:
-      std::fputs(bourse::play::usageText(folder).c_str(), stdout);
-      return 0;
+      return writeOut(bourse::play::usageText(folder));
     case CommandLine::Action::Version:
-      std::puts(bourse::play::versionText().c_str());
-      return 0;
+      return writeOut(bourse::play::versionText() + "\n");
     case CommandLine::Action::Wrong:
+      std::fprintf(stderr, "bourse: %s\n", command.problem.c_str());
       std::fputs(bourse::play::usageText(folder).c_str(), stderr);
       return 2;
     case CommandLine::Action::List:
-      std::fputs(bourse::play::waitingGamesListing(saves).c_str(), stdout);
-      return 0;
+      return writeOut(bourse::play::waitingGamesListing(saves));
     case CommandLine::Action::HallOfFame:
-      std::fputs(bourse::play::records::hallOfFameListing(saves.records).c_str(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return writeOut(bourse::play::records::hallOfFameListing(saves.records));
     case CommandLine::Action::Play:
       break;
   }

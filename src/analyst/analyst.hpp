@@ -6,6 +6,10 @@
 
 namespace bourse::analyst {
 
+// What each request costs, paid before it is heard, and what the complete listing costs on top.
+inline constexpr double kRequestFee = 30;
+inline constexpr double kListingFee = 250;
+
 // F6: the whole visit.  Asks which player visits with the trading room's player question (no
 // player, or an automatic one with its retort, ends the visit).  After the welcome, while the
 // player has $30, each request is paid before it is heard (cash and netAssetValue down by 30,

@@ -13,8 +13,6 @@
 namespace bourse::analyst {
 namespace {
 
-constexpr double kRequestFee = 30;
-
 void drawHeading(Console& console) {
   console.setColor(5, 1);
   console.locate(2, 58);

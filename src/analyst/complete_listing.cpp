@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "analyst/analyst.hpp"
 #include "analyst/internal.hpp"
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
@@ -58,13 +59,13 @@ void explainTerms(Console& console) {
 void showCompleteListing(Game& game, int player) {
   Console& console = game.console;
   GameState& state = game.state;
+  // The key bar stays under the panels, as on the main screen the office returns to: only the
+  // rows above it are cleared.
   console.setColor(1, 3);
-  console.clearScreen();
-  // The key bar stays under the panels, as on the main screen the office returns to.
-  screen::drawKeyBar(game);
+  screen::clearAboveKeyBar(game);
   screen::drawMessageWindow(game);
   // The listing is paid whatever the cash: it may leave the player in debt.
-  ledger::chargeFee(state, player, 250);
+  ledger::chargeFee(state, player, kListingFee);
   noteBooked(game);
   updateNetAssets(game.state);
   screen::drawAssetsBox(game);

@@ -120,6 +120,8 @@ std::vector<std::string> KeyDecoder::finishCsi(int finalByte) {
     for (const auto& [code, trapNumber] : kTilde) {
       if (parameters == code) return {keys::functionKey(trapNumber)};
     }
+    if (parameters == "5") return {keys::kPageUp};
+    if (parameters == "6") return {keys::kPageDown};
     return {};
   }
   if (parameters.empty() || parameters == "1") {

@@ -4,8 +4,8 @@
 // - Escape followed by a digit 1 to 8 is F1 to F8.  People type it as two keys on terminals that
 //   keep the function keys for themselves, so the digit may come up to a second later.
 // - The function-key sequences that differ between terminals: ESC O P..S, ESC [ 11~..14~ and
-//   ESC [ [ A..E for F1 to F4 (F5), ESC [ 15~ 17~ 18~ 19~ 20~ 21~ 23~ 24~ for F5 to F12, and the
-//   arrows ESC [ A..D and ESC O A..D.
+//   ESC [ [ A..E for F1 to F4 (F5), ESC [ 15~ 17~ 18~ 19~ 20~ 21~ 23~ 24~ for F5 to F12, the
+//   arrows ESC [ A..D and ESC O A..D, and ESC [ 5~ and 6~ for PgUp and PgDn.
 // - Any other complete control sequence (ESC [ ... final, ESC O x) is swallowed whole, so its
 //   bytes never reach a prompt as typed characters.
 // - A lone Escape, once its second has passed, is the key "\x1b".

@@ -15,13 +15,13 @@ std::int64_t VirtualClock::microsSinceMidnight() {
 
 std::vector<std::string> parseKeyScript(std::string_view script) {
   static const std::pair<std::string_view, std::string> kNamed[] = {
-      {"<F10>", keys::kF10},     {"<F11>", keys::kF11},    {"<F12>", keys::kF12},
-      {"<F1>", keys::kF1},       {"<F2>", keys::kF2},      {"<F3>", keys::kF3},
-      {"<F4>", keys::kF4},       {"<F5>", keys::kF5},      {"<F6>", keys::kF6},
-      {"<F7>", keys::kF7},       {"<F8>", keys::kF8},      {"<F9>", keys::kF9},
-      {"<Enter>", keys::kEnter}, {"<Esc>", keys::kEscape}, {"<Backspace>", keys::kBackspace},
-      {"<Up>", keys::kUp},       {"<Down>", keys::kDown},  {"<Left>", keys::kLeft},
-      {"<Right>", keys::kRight},
+      {"<F10>", keys::kF10},     {"<F11>", keys::kF11},     {"<F12>", keys::kF12},
+      {"<F1>", keys::kF1},       {"<F2>", keys::kF2},       {"<F3>", keys::kF3},
+      {"<F4>", keys::kF4},       {"<F5>", keys::kF5},       {"<F6>", keys::kF6},
+      {"<F7>", keys::kF7},       {"<F8>", keys::kF8},       {"<F9>", keys::kF9},
+      {"<Enter>", keys::kEnter}, {"<Esc>", keys::kEscape},  {"<Backspace>", keys::kBackspace},
+      {"<Up>", keys::kUp},       {"<Down>", keys::kDown},   {"<Left>", keys::kLeft},
+      {"<Right>", keys::kRight}, {"<PgUp>", keys::kPageUp}, {"<PgDn>", keys::kPageDown},
   };
   std::vector<std::string> keysOut;
   std::size_t at = 0;

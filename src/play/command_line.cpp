@@ -2,7 +2,29 @@
 
 namespace bourse::play {
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+CommandLine readArguments(const std::vector<std::string>& arguments);
+
+// The argument as it may be shown on the terminal.
+std::string shown(const std::string& argument) {
+  std::string text;
+  for (char c : argument) text += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+  return text;
+}
+
+// Why the arguments are wrong: the first one that is no option, or options that do not go
+// together.
+std::string problemOf(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (readArguments({argument}).action != CommandLine::Action::Wrong) continue;
+    if (argument.starts_with("-")) return "unknown option '" + shown(argument) + "'";
+    return "unexpected argument '" + shown(argument) + "'";
+  }
+  return "--help, --version and --list stand alone, and each option comes once";
+}
+
+CommandLine readArguments(const std::vector<std::string>& arguments) {
   CommandLine command;
   // --help, --version and --list stand alone; the others go together, each at most once.
   if (arguments.size() == 1 && arguments[0] == "--help") {
@@ -34,6 +56,14 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   return command;
 }
 
+}  // namespace
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine command = readArguments(arguments);
+  if (command.action == CommandLine::Action::Wrong) command.problem = problemOf(arguments);
+  return command;
+}
+
 bool drawsInColour(std::optional<bool> asked, const char* noColor) {
   if (asked) return *asked;
   return noColor == nullptr || noColor[0] == '\0';
@@ -57,7 +87,8 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "\n"
       "Keys on the main screen (or Esc and the digit): F1 portfolio, F2 open a position,\n"
       "F3 close one, F4 pay off margin, F5 next year, F6 the analyst, F7 price history,\n"
-      "F8 quit (the game stays saved, to be continued at the next start).\n"
+      "F8 quit (the game stays saved, to be continued at the next start);\n"
+      "F9 or ? the help pages, Space and PgDn or PgUp through them, Esc back to the game.\n"
       "\n"
       "Each game is saved as it goes in a file of its own in $XDG_STATE_HOME/bourse/games/\n"
       "(~/.local/state/bourse/games/ when XDG_STATE_HOME is not set); the hall of fame in\n"
@@ -69,6 +100,10 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
 
 std::string versionText() {
   return std::string("bourse ") + BOURSE_VERSION;
+}
+
+std::string openingLine() {
+  return std::string("Bourse ") + BOURSE_VERSION + ": press any key to begin.";
 }
 
 }  // namespace bourse::play

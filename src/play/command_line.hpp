@@ -13,6 +13,9 @@ struct CommandLine {
   bool newGame = false;  // --new: a new game without offering the waiting one
   // --color (true) or --no-color (false); without either, NO_COLOR decides.
   std::optional<bool> colour;
+  // For Wrong: what is wrong, in a few words that name the argument ("unknown option '--bogus'");
+  // a control character in it is shown as "?".
+  std::string problem;
 };
 
 // The arguments after the program's name.
@@ -27,5 +30,8 @@ std::string usageText(const std::optional<std::string>& saveFolder);
 
 // "bourse 1.0.0".
 std::string versionText();
+
+// "Bourse 1.0.0: press any key to begin.", the line the opening pause shows.
+std::string openingLine();
 
 }  // namespace bourse::play

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/curses/curses_terminal.hpp"
 #include "console/system_clock.hpp"
 #include "game.hpp"
+#include "play/command_line.hpp"
 
 namespace bourse {
 
@@ -43,24 +45,35 @@ inline int playInTerminal(const char* programName, const std::function<void(Game
                           bool colour) {
   if (!standardStreamsAreATerminal(programName)) return kNotATerminalStatus;
   int status = 0;
+  std::string farewell;
   try {
     SystemClock clock;
-    // The terminal's own screen stays on view through the opening pause.
+    // The terminal's own screen stays on view through the opening pause, with a line that says
+    // what the pause is.
     CursesTerminal terminal(
         CursesTerminal::Opening::AfterTheFirstWait,
-        colour ? CursesTerminal::Colours::WhereTheTerminalHasThem : CursesTerminal::Colours::Never);
+        colour ? CursesTerminal::Colours::WhereTheTerminalHasThem : CursesTerminal::Colours::Never,
+        play::openingLine());
     Console console(terminal, clock);
     Game game{GameState{}, console};
     try {
       startUp(game);
     } catch (const ProgramExit& exit) {
       status = exit.status;
+      // A game played to its end says nothing.
+      if (!exit.gameOver) farewell = exit.whereSaved;
     }
   } catch (const std::exception& error) {
     // The terminal is back to normal here: the curses terminal was destroyed on the way out.
     std::fprintf(stderr, "%s: %s\n", programName, error.what());
     status = 1;
   }
+  // Said once the terminal is given back, so that it stays on the terminal's own screen; a
+  // control character (from a folder's name in a file error) is shown as "?".
+  for (char& c : farewell) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
   return status;
 }
 

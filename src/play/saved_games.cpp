@@ -354,7 +354,8 @@ void SavedGames::startSaving() {
 std::optional<std::string> SavedGames::saveNow() {
   if (mode_ == Mode::Failed) return problem_;
   if (mode_ != Mode::On) return std::nullopt;
-  return folder_->save(game_.state, game_.console.randomSource().state());
+  lastProblem_ = folder_->save(game_.state, game_.console.randomSource().state());
+  return lastProblem_;
 }
 
 void SavedGames::saveAtMainScreen() {
@@ -402,8 +403,10 @@ void SavedGames::gameOver() {
 }
 
 std::string SavedGames::whereSaved() const {
+  if (mode_ == Mode::On && lastProblem_) return "The game is not saved: " + *lastProblem_ + ".";
   if (mode_ == Mode::On && !folder_->gameName().empty()) {
-    return "The game is saved in " + folder_->fileOf(folder_->gameName()) + ".";
+    return "The game is saved in " + folder_->fileOf(folder_->gameName()) +
+           "; bourse continues it.";
   }
   if (mode_ == Mode::Failed) return "The game is not saved: " + problem_ + ".";
   return "The game is not saved.";

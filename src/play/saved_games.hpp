@@ -49,9 +49,8 @@ class SavedGames {
   void saveAtMainScreen();
   // The game is over and not extended: its save goes.
   void gameOver();
-
-  // One line for the player once the game has stopped: where the game is saved, or that it is
-  // not and why.
+  // One line for the player once the game has stopped: where the game is saved and that
+  // bourse continues it, or that it is not and why (the last save failed, for one).
   std::string whereSaved() const;
 
  private:
@@ -73,6 +72,8 @@ class SavedGames {
   bool newGame_ = false;
   std::string problem_;
   bool told_ = false;
+  // Why the last save did not happen, once one has been tried and failed.
+  std::optional<std::string> lastProblem_;
   bool toldRefused_ = false;
 };
 

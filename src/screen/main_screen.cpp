@@ -40,13 +40,13 @@ std::string assetsFigure(std::string_view picture, double value) {
 
 }  // namespace
 
-void drawMainScreen(const Game& game) {
+void drawMainScreen(const Game& game, std::span<const std::string_view> keyBarLabels) {
   Console& console = game.console;
   console.setColor(0, 3);
   console.clearScreen();
   drawMessageWindow(game);
   drawAssetsBox(game);
-  drawKeyBar(game);
+  drawKeyBar(game, keyBarLabels);
   drawStockTable(game);
   drawMarketLine(game);
 }
@@ -91,29 +91,10 @@ void drawAssetsBox(const Game& game) {
   console.locate(console.cursorRow() - 1);
 }
 
-namespace {
-
-constexpr std::array<KeyLabel, 8> kKeyBar = {{
-    {1, "F1-Port"},
-    {2, "F2-Open"},
-    {3, "F3-Close"},
-    {4, "F4-Margin"},
-    {5, "F5-Next Year"},
-    {6, "F6-Analysis"},
-    {7, "F7-History"},
-    {8, "F8-Quit"},
-}};
-
-}  // namespace
-
-std::span<const KeyLabel> keyBar() {
-  return kKeyBar;
-}
-
-void drawKeyBar(const Game& game) {
+void drawKeyBar(const Game& game, std::span<const std::string_view> labels) {
   std::string bar = " ";
-  for (const KeyLabel& key : keyBar()) {
-    bar += key.label;
+  for (std::string_view label : labels) {
+    bar += label;
     bar += ' ';
   }
   game.console.locate(43, 1);
@@ -200,6 +181,16 @@ void drawReportFrame(const Game& game) {
 void drawHistoryFrame(const Game& game) {
   game.console.setColor(12, 7);
   drawFrame(game.console, 1, 1, 42, 41);
+}
+
+void clearAboveKeyBar(const Game& game) {
+  Console& console = game.console;
+  const std::string blanks(static_cast<std::size_t>(console.columns()), ' ');
+  for (int row = 1; row < console.rows(); ++row) {
+    console.locate(row, 1);
+    console.printText(blanks);
+  }
+  console.locate(1, 1);
 }
 
 void blankLeftPanel(const Game& game) {

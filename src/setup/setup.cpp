@@ -17,10 +17,9 @@ constexpr std::array<std::string_view, kComputerNameCount> kComputerNames = {
     "S. Marty",    "Jean E. Uss", "Chip P. Unit", "Flo P. Disk", "Vi D. O'gaym", "C. D. Romm",
 };
 
-constexpr int kMaxHumanPlayers = 6;
-constexpr std::size_t kMaxNameLength = 13;
-constexpr int kMaxGameYears = 60;
-constexpr double kMaxSalary = 10000;
+constexpr int kMaxGameYears = kMostYearsOfPlay;
+// Where the help is, on the first screen of the dialogue.
+constexpr std::string_view kHelpHint = "On the main screen, ? or F9: help";
 // How long a refusal stays on the screen, unless a key is pressed.
 constexpr double kRefusalSeconds = 4;
 
@@ -57,6 +56,13 @@ void askPlayerCount(Game& game) {
   for (;;) {
     console.setColor(0, 3);
     console.clearScreen();
+    // The first screen says where the rules are explained: on the top row, which the dialogue
+    // leaves empty, in the screen's blue.
+    console.setColor(1, 3);
+    console.locate(1, 4);
+    console.printText(kHelpHint);
+    console.setColor(0, 3);
+    console.locate(1, 1);
     emptyLine(console);
     console.locate(3, 10);
     const double count = console.inputNumber("How many players", Precision::Integer);

@@ -2,11 +2,19 @@
 // new-game dialogue.  What only the dialogue and its tests share is in setup/internal.hpp.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "game.hpp"
 
 namespace bourse::setup {
+
+// At most this many people play, each named in at most kMaxNameLength characters; each starts
+// with kStartingMoney, and the yearly salary is at most kMaxSalary.
+inline constexpr int kMaxHumanPlayers = 6;
+inline constexpr std::size_t kMaxNameLength = 13;
+inline constexpr double kStartingMoney = 5000;
+inline constexpr double kMaxSalary = 10000;
 
 // Writes the built-in stockName of stocks 1 to 40 and the analyst's rating words
 // (volatilityWord 1 to 9, outlookWord 1 to 10) into the state; nothing else.  No draws.

@@ -23,6 +23,8 @@ inline constexpr int kFirstFund = 38;
 inline constexpr int kLastFund = 40;
 inline constexpr int kMaxPlayers = 6;
 inline constexpr int kLastYear = 61;  // the year counter runs one past the last year of play
+// A game lasts at most this many years, its extensions included.
+inline constexpr int kMostYearsOfPlay = kLastYear - 1;
 inline constexpr int kFundSlots = 5;
 inline constexpr int kStockColumns = 65;  // price, dividend, volatility, outlook, 61 years
 

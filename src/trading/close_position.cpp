@@ -29,7 +29,7 @@ bool isWholeNumber(double x) {
 // refused here, and a count of -10 or less has its own refusal.  A fractional count (12.5) would
 // leave fractional shares.
 bool isOddLot(double count) {
-  return count > 0 && (count < 10 || !isWholeNumber(count));
+  return count > 0 && (count < kRoundLot || !isWholeNumber(count));
 }
 
 void afterTrade(Game& game) {
@@ -73,7 +73,7 @@ void sell(Game& game, int player) {
       roundLotWarning(game);
       continue;
     }
-    if (count > -10 && count < 0) count = shares > 0 ? shares : 0;  // everything held
+    if (count > -kRoundLot && count < 0) count = shares > 0 ? shares : 0;  // everything held
     if (count == 0) {
       screen::drawMessageWindow(game);
       screen::drawStockTable(game);
@@ -126,17 +126,17 @@ double mostSharesToBuyBack(const GameState& state, int player, int stock) {
     // short credit pay for, at most the whole position.
     double lots = position;
     if (price != 0) {
-      lots = 10 * floorOf((cash + state.shortCredit[player]) / (price * 10));
+      lots = kRoundLot * floorOf((cash + state.shortCredit[player]) / (price * kRoundLot));
       if (lots > position) lots = position;
     }
-    return lots < 10 ? 0 : lots;
+    return lots < kRoundLot ? 0 : lots;
   }
 
   // The net cost of a share is its price less the credit it frees, in whole dollars.
   const double netCost = floorOf(price - state.positionShortCredit(stock, player) / position + 0.5);
   double lots = position;
   if (lots * netCost < cash) return lots;
-  if (netCost * 10 < cash) lots = 10 * floorOf(cash / (netCost * 10));
+  if (netCost * kRoundLot < cash) lots = kRoundLot * floorOf(cash / (netCost * kRoundLot));
   return lots;
 }
 
@@ -188,7 +188,7 @@ void buyBack(Game& game, int player) {
       continue;
     }
     double bought = count;
-    if (count > -10 && count < 0) {
+    if (count > -kRoundLot && count < 0) {
       bought = shares < 0 ? mostSharesToBuyBack(state, player, stock) : 0;
       if (bought == 0) {
         if (shares < 0) {

@@ -16,7 +16,7 @@ constexpr int kCashPurchase = 1;
 constexpr int kMarginPurchase = 2;
 
 bool isRoundLot(double count) {
-  return floorOf(count / 10) == count / 10;
+  return floorOf(count / kRoundLot) == count / kRoundLot;
 }
 
 // Buying a stock held short, or shorting one held long, would divide the average price by zero
@@ -75,7 +75,7 @@ void purchase(Game& game, int player, int mode) {
       console.refusalPause(2);
       continue;
     }
-    if (mode == kMarginPurchase && price < 10) {
+    if (mode == kMarginPurchase && price < kMarginFloor) {
       emptyLine(console);
       console.setColor(15, 4);
       lineAt(console, 48, "You cannot purchase stock");
@@ -94,9 +94,9 @@ void purchase(Game& game, int player, int mode) {
     }
 
     // A count between -10 and 0 asks for as many round lots as the cash pays for.
-    if (count > -10 && count < 0) {
-      if (price * 10 < state.cash[player]) {
-        count = floorOf(state.cash[player] * mode / (price * 10)) * 10;
+    if (count > -kRoundLot && count < 0) {
+      if (price * kRoundLot < state.cash[player]) {
+        count = floorOf(state.cash[player] * mode / (price * kRoundLot)) * kRoundLot;
       } else {
         count = 1'000'000;  // more than the cash pays for: the cash test refuses it
       }
@@ -180,8 +180,8 @@ void shortSale(Game& game, int player) {
       continue;
     }
     // A count between -10 and 0 asks for as many round lots as the short power allows.
-    if (count > -10 && count < 0) {
-      count = floorOf((state.shortPower[player] / price + 0.1) / 10) * 10;
+    if (count > -kRoundLot && count < 0) {
+      count = floorOf((state.shortPower[player] / price + 0.1) / kRoundLot) * kRoundLot;
       // A short power below 0 allows no shares at all: refused below, like a power too small.
       if (count < 0) count = 0;
     }

@@ -12,6 +12,12 @@
 
 namespace bourse::trading {
 
+// Shares are bought and sold short in round lots of this many; a count from -1 to -(lot - 1)
+// asks for as much as the player can.
+inline constexpr int kRoundLot = 10;
+// A stock priced below this cannot be bought on margin.
+inline constexpr int kMarginFloor = 10;
+
 // F1: one player's holdings, gains and net asset value on a screen of their own; any player may
 // be chosen.  Changes nothing but the valuation of the assets.
 void showPortfolio(Game& game);

@@ -11,8 +11,9 @@ namespace bourse::yearend {
 
 namespace {
 
-// The function keys that could start something on top of the quit confirmation: F1 to F8, F12.
-constexpr std::array<int, 9> kQuitHeldTraps = {1, 2, 3, 4, 5, 6, 7, 8, 31};
+// The function keys that could start something on top of the quit confirmation: F1 to F8, the
+// help's F9, F12.
+constexpr std::array<int, 10> kQuitHeldTraps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 31};
 
 // Switches those traps off for as long as it lives and then puts each back as it was: on at the
 // main screen, F1 to F7 off inside an action, F8 on.
@@ -126,7 +127,7 @@ double askForExtension(Game& game, const std::string& firstKey) {
     console.printText("To extend the game enter", true);
     console.printText("", true);
     console.printText("    additional years from 1 to");
-    console.printNumber(60 - state.gameYears, true);
+    console.printNumber(kMostYearsOfPlay - state.gameYears, true);
     console.printText("", true);
     console.printText("    or enter 0 to really quit.");
     clearRedrawFlag(state);
@@ -139,7 +140,7 @@ double askForExtension(Game& game, const std::string& firstKey) {
     // A negative extension would shorten the game below the year already begun, and one that
     // adds no whole year once rounded (0.4, or 1e-40 that vanishes in the sum) would let the
     // year just opened be played past the last year the tables hold.
-    if (years < 0 || state.gameYears + years > 60) continue;
+    if (years < 0 || state.gameYears + years > kMostYearsOfPlay) continue;
     if (toInt16(state.gameYears + years) > state.gameYears) return years;
   }
 }

@@ -16,10 +16,6 @@
 namespace bourse::yearend {
 namespace {
 
-// Below this cash a player has committed an offence.
-constexpr double kOffenceLimit = -200;
-// A long margin call smaller than this is not made.
-constexpr double kSmallestLongCall = 50;
 // Marks a player sent to a forced sale in this settlement.
 constexpr double kFundCallMarked = 0.45;
 // The alert window's bottom edge, and the last row inside the assets box.
@@ -119,7 +115,7 @@ void testLongMarginCall(Game& game, int stock, int player) {
   GameState& s = game.state;
   Console& c = game.console;
   if (!(s.marginDebt(stock, player) > 0)) return;
-  if (!(s.price(stock) < 0.75 * s.averagePrice(stock, player))) return;
+  if (!(s.price(stock) < kLongCallPriceShare * s.averagePrice(stock, player))) return;
   const float amount =
       toSingle(s.marginDebt(stock, player) - s.price(stock) * s.shares(stock, player) / 2);
   if (amount < kSmallestLongCall) return;
@@ -160,7 +156,7 @@ void testShortMarginCall(Game& game, int stock, int player) {
   const double credit = s.positionShortCredit(stock, player);
   if (!(credit > 0)) return;
   const double borrowed = s.price(stock) * std::fabs(s.shares(stock, player));
-  if (!(borrowed > 3 * credit)) return;
+  if (!(borrowed > kShortCallCreditTimes * credit)) return;
   const float amount = toSingle(borrowed / 2 - credit);
 
   screen::drawAlertWindow(game);

@@ -11,6 +11,16 @@
 
 namespace bourse::yearend {
 
+// Below this cash after the settlement's calls a player has committed an offence.
+inline constexpr double kOffenceLimit = -200;
+// A holding bought on margin is called when its price falls below this share of what was paid,
+// unless the call would come to less than kSmallestLongCall.
+inline constexpr double kLongCallPriceShare = 0.75;
+inline constexpr double kSmallestLongCall = 50;
+// A short position is called when the shares borrowed are worth more than this many times its
+// short credit.
+inline constexpr double kShortCallCreditTimes = 3;
+
 // F5, once the automatic players have traded, with F1 to F7 switched off (F8 stays armed and
 // may interrupt any wait; when the players go on, the year end carries on where it was).
 // Requires a game set up and year below kLastYear.  Advances year by one, so that every step

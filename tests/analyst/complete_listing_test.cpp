@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "analyst/internal.hpp"
 #include "office_fixture.hpp"
+#include "play/play.hpp"
+#include "screen/screen.hpp"
 
 namespace bourse {
 namespace {
@@ -168,12 +171,26 @@ TEST(CompleteListing, TakesTheFeeWhateverTheCash) {
   EXPECT_EQ(office.state().cash[2], 5000);
 }
 
-// The listing clears the screen but keeps the key bar under the panels it draws again.
+// The listing clears the screen above the key bar of the main screen it was reached from, and
+// keeps that bar, cell for cell, under the panels it draws again.
 TEST(CompleteListing, TheKeyBarStaysOnTheBottomRow) {
   Office office;
   everyRowTrue(office);
+  screen::drawMainScreen(office.game, play::keyBarLabels());
+  office.console.locate(42, 5);
+  office.console.printText("left over");
+  std::vector<Cell> bar;
+  for (int column = 1; column <= 80; ++column) bar.push_back(office.console.grid().at(43, column));
   const Wait& wait = listOnce(office);
   EXPECT_EQ(wait.textAt(43, 1, 16), " F1-Port F2-Open");
+  for (int column = 1; column <= 80; ++column) {
+    const Cell& cell = wait.screen.at(43, column);
+    const Cell& was = bar[static_cast<std::size_t>(column - 1)];
+    EXPECT_TRUE(cell.character == was.character && cell.foreground == was.foreground &&
+                cell.background == was.background)
+        << "column " << column;
+  }
+  EXPECT_EQ(wait.textAt(42, 1, 80), std::string(80, ' '));
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ grep -q '^usage: bourse \[--new\] \[--color | --no-color\] | --list | --hall-of-
 grep -q 'F8 quit' "$work/out" || fail "--help does not name the keys"
 grep -qF "$work/state/bourse/games/" "$work/out" || fail "--help does not say where games are saved"
 
+# With no HOME and no XDG_STATE_HOME (a service, env -i), an empty HOME, or an XDG_STATE_HOME
+# that is not an absolute path, the home folder is the password database's.
+home=$(getent passwd "$(id -u)" | cut -d: -f6)
+for settings in "" "HOME=" "HOME=relative XDG_STATE_HOME=relative/state"; do
+  # shellcheck disable=SC2086
+  env -i PATH="$PATH" $settings "$game" --help </dev/null >"$work/out" 2>"$work/err"
+  grep -qF "here $home/.local/state/bourse/games/" "$work/out" ||
+    fail "--help with '$settings' does not name the password database's home: $(cat "$work/out")"
+done
+
 "$game" --version </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--version: status $?"
 [ "$(cat "$work/out")" = "bourse 1.0.0" ] || fail "--version printed: $(cat "$work/out")"
@@ -30,6 +40,23 @@ for wrong in -h --nwe extra "--new --new" --help=1 "--color --no-color" "--no-co
   [ -s "$work/out" ] && fail "'$wrong' wrote on standard output"
   grep -q '^usage: bourse' "$work/err" || fail "'$wrong': no usage on standard error"
 done
+# The wrong argument is named before the usage.
+"$game" --bogus </dev/null >"$work/out" 2>"$work/err"
+[ $? = 2 ] || fail "--bogus: status not 2"
+[ "$(head -n 1 "$work/err")" = "bourse: unknown option '--bogus'" ] ||
+  fail "--bogus is not named first: $(head -n 1 "$work/err")"
+grep -q '^usage: bourse' "$work/err" || fail "--bogus: no usage after the name"
+
+# Standard output that cannot be written: a message and status 1, as GNU programs do.
+if [ -w /dev/full ]; then
+  for option in --help --version; do
+    "$game" $option </dev/null >/dev/full 2>"$work/err"
+    status=$?
+    [ "$status" = 1 ] || fail "$option to /dev/full: status $status, not 1"
+    grep -q '^bourse: cannot write to standard output: No space left on device' "$work/err" ||
+      fail "$option to /dev/full: no message: $(cat "$work/err")"
+  done
+fi
 [ -e "$work/state" ] && fail "the command line made the save folder"
 
 # --list: the waiting games, one line each, on standard output.

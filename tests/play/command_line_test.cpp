@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bourse {
@@ -68,12 +69,33 @@ TEST(CommandLine, ColourAsTheOptionsAndNoColorSay) {
   }
 }
 
+// A wrong command line names what is wrong, control characters made harmless.
+TEST(CommandLine, AWrongArgumentIsNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--new", "--help=1"}, "unknown option '--help=1'"},
+      {{"new"}, "unexpected argument 'new'"},
+      {{"--new", "x"}, "unexpected argument 'x'"},
+      {{"--new", "--new"}, "--help, --version and --list stand alone, and each option comes once"},
+      {{"--help", "--version"},
+       "--help, --version and --list stand alone, and each option comes once"},
+      {{"--\x1b[2J"}, "unknown option '--?[2J'"},
+  };
+  for (const auto& [arguments, problem] : cases) {
+    const CommandLine command = play::readCommandLine(arguments);
+    EXPECT_EQ(command.action, CommandLine::Action::Wrong) << problem;
+    EXPECT_EQ(command.problem, problem);
+  }
+  EXPECT_EQ(play::readCommandLine({"--new"}).problem, "");
+}
+
 TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
   const std::string usage = play::usageText("/home/ann/.local/state/bourse");
-  for (const char* part :
-       {"--new", "--color", "--no-color", "NO_COLOR", "--list", "--help", "--version", "F1",
-        "F5 next year", "F8 quit", "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
-        "/home/ann/.local/state/bourse/games/"}) {
+  for (const char* part : {"--new", "--color", "--no-color", "NO_COLOR", "--list", "--help",
+                           "--version", "F1", "F5 next year", "F8 quit", "F9 or ? the help pages",
+                           "PgDn", "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
+                           "/home/ann/.local/state/bourse/games/"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);

@@ -27,9 +27,9 @@ struct StandInKeys {
   StandInKeys() {
     for (const ActionKey& key : play::actionKeys()) {
       const int number = key.key;
-      table.push_back({number,
+      table.push_back({number, key.label,
                        [this, number](Game&) { log.push_back("F" + std::to_string(number)); },
-                       key.holdsActionKeys});
+                       key.holdsActionKeys, key.character});
     }
   }
   void replace(int key, std::function<void(Game&)> action) {
@@ -37,14 +37,22 @@ struct StandInKeys {
   }
 };
 
-TEST(MainLoop, TheKeyTableBindsTheKeysOfTheKeyBarInItsOrder) {
-  const auto bound = play::actionKeys();
-  const auto shown = screen::keyBar();
-  ASSERT_EQ(bound.size(), shown.size());
-  for (std::size_t i = 0; i < bound.size(); ++i) {
-    EXPECT_EQ(bound[i].key, shown[i].key) << shown[i].label;
-    EXPECT_EQ(bound[i].key, static_cast<int>(i) + 1) << shown[i].label;
+// The key bar shows F1 to F8 in their order, each label naming its own key; the help key has
+// no word of its own there.
+TEST(MainLoop, TheKeyBarShowsTheTablesFunctionKeysInTheirOrder) {
+  const auto table = play::actionKeys();
+  const auto labels = play::keyBarLabels();
+  ASSERT_EQ(labels.size(), 8u);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(table[i].key, static_cast<int>(i) + 1) << labels[i];
+    EXPECT_EQ(table[i].label, labels[i]);
+    EXPECT_TRUE(labels[i].starts_with("F" + std::to_string(i + 1) + "-")) << labels[i];
   }
+  ASSERT_EQ(table.size(), 9u);
+  EXPECT_EQ(table[8].key, 9);
+  EXPECT_EQ(table[8].character, '?');
+  EXPECT_TRUE(table[8].label.empty());
+  EXPECT_TRUE(table[8].holdsActionKeys);
 }
 
 // Which of the traps 1 to 8 and 31 are on, as a text such as "11111111 1".
@@ -85,7 +93,8 @@ TEST_P(OrdinaryKey, OnlyRedrawsTheMainScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainLoop, OrdinaryKey,
-                         ::testing::Values("a", keys::kEnter, keys::kUp, keys::kEscape, keys::kF9));
+                         ::testing::Values("a", keys::kEnter, keys::kUp, keys::kEscape,
+                                           keys::kF10));
 
 // --- F1 to F7 ----------------------------------------------------------------------------------
 

@@ -385,6 +385,32 @@ TEST(SaveFormat, TheLastPlayerMayBeAComputerOfAnyLevelTheSetUpTakes) {
   }
 }
 
+// A huge account whose short positions were all bought back keeps a credit of a few units in the
+// last place of its figures, as its doubles rounded: the game saved it, and it reads back.  A
+// credit that far off its positions' sum in an ordinary account is refused.
+TEST(SaveFormat, AShortCreditOffItsSumByTheRoundingOfAHugeAccountReadsBack) {
+  struct Case {
+    double cash;
+    double credit;
+    bool accepted;
+  };
+  // A unit in the last place of 9.266614465e20 is 131,072 dollars.
+  for (const Case& c :
+       {Case{9.266614465e20, 2 * 131072.0, true}, Case{9.266614465e20, 4 * 131072.0, true},
+        Case{9.266614465e20, 1e9, false}, Case{5000, 2 * 131072.0, false}}) {
+    Json document = Json::parse(sampleText());
+    for (Json& row : field(document, "positionShortCredit")) row[0] = 0.0;
+    for (Json& row : field(document, "shares")) {
+      if (row[0].get<double>() < 0) row[0] = 0.0;
+    }
+    field(document, "cash")[0] = c.cash;
+    field(document, "shortCredit")[0] = c.credit;
+    const auto outcome = readSave(document.dump());
+    EXPECT_EQ(bool(outcome.game), c.accepted)
+        << c.cash << ", " << c.credit << ": " << outcome.problem;
+  }
+}
+
 // --- Damaged and hostile files --------------------------------------------------------------
 
 TEST(SaveFormatFuzz, EveryTruncationIsRefusedOrTheWholeGame) {

@@ -193,6 +193,44 @@ TEST(SavedGames, QuittingWithF8KeepsTheSaveToBeContinued) {
   }
 }
 
+// Quitting with F8 and "y" tells where the game stands, for the line printed once the terminal
+// is given back: saved and continued by bourse, or not saved and why, the last save's failure
+// included.  A game that reaches its end and is not extended leaves as over, and says nothing.
+TEST(SavedGames, QuittingSaysWhetherTheGameIsSavedAndWhyNot) {
+  struct Case {
+    const char* what;
+    std::function<void(Machine&)> spoil;
+    const char* begins;
+    const char* ends;
+    const char* first = "";  // the key for a notice before the set-up
+  };
+  for (const Case& c : {
+           Case{"saved", [](Machine&) {}, "The game is saved in ", "; bourse continues it."},
+           Case{"a full disk", [](Machine& m) { m.files.createFails = ENOSPC; },
+                "The game is not saved: ", "No space left on device."},
+           Case{"a folder that cannot be made",
+                [](Machine& m) { m.files.makeFoldersFails = EACCES; },
+                "The game is not saved: ", "Permission denied.", " "},
+       }) {
+    Machine machine;
+    c.spoil(machine);
+    TestGame test;
+    ProgramExit exit;
+    ASSERT_TRUE(test::runFromStartUp(test, c.first + std::string(test::kSetUpKeys) + "<F8>y",
+                                     machine.options(), &exit))
+        << c.what;
+    EXPECT_FALSE(exit.gameOver) << c.what;
+    EXPECT_TRUE(exit.whereSaved.starts_with(c.begins)) << c.what << ": " << exit.whereSaved;
+    EXPECT_TRUE(exit.whereSaved.ends_with(c.ends)) << c.what << ": " << exit.whereSaved;
+  }
+
+  Machine ended;
+  TestGame over;
+  ProgramExit end;
+  ASSERT_TRUE(test::runFromStartUp(over, "1\nAnn\nn\n1\n5\n0\n<F5>  0\n", ended.options(), &end));
+  EXPECT_TRUE(end.gameOver);
+}
+
 TEST(SavedGames, AGameThatEndsRemovesItsSaveAndOneExtendedKeepsIt) {
   // One player, one year; after the year end the winner's screen and the extension question.
   const std::string keys = "1\nAnn\nn\n1\n5\n0\n<F5>  ";
@@ -649,20 +687,59 @@ TEST(SavedGames, NoFolderIsToldOnTheFirstScreenWithTheReason) {
   }
 }
 
+// A folder that cannot be written (mode 0500) is told the same way whatever its lock is: a lock
+// file, none, a link or a folder.
 TEST(SavedGames, AFolderThatCannotBeWrittenOffersItsGamesAndSaysTheyWillNotBeSaved) {
+  const std::string lock = kGames + "/2026-12-30-2000-ann-bob.lock";
+  struct Case {
+    const char* what;
+    std::function<void(FakeFiles&)> put;
+  };
+  for (const Case& c : {
+           Case{"a lock file", [&](FakeFiles& f) { f.put(lock, ""); }},
+           Case{"no lock file", [](FakeFiles&) {}},
+           Case{"a link", [&](FakeFiles& f) { f.putLink(lock); }},
+           Case{"a folder", [&](FakeFiles& f) { f.putFolder(lock); }},
+       }) {
+    Machine machine;
+    machine.files.canWriteFails = EACCES;
+    machine.files.put(kGame, test::saveOf(waitingGame()));
+    c.put(machine.files);
+    const std::set<std::string> before = machine.files.names();
+    TestGame test;
+    test::runFromStartUp(test, "", machine.options());
+    EXPECT_EQ(test.textAt(3, 4, 28), "This game will not be saved:") << c.what;
+    EXPECT_EQ(test.textAt(4, 4, 30), std::string(kFolder) + "/") << test.screenText();
+    EXPECT_EQ(test.textAt(5, 4, 24), "games: Permission denied") << c.what;
+    EXPECT_TRUE(test.screenHas("Press any key to go on.")) << c.what;
+    TestGame offered;
+    test::runFromStartUp(offered, " ", machine.options());
+    EXPECT_TRUE(offered.screenHas("Continue this game (y/n)?")) << c.what;
+    TestGame played;
+    test::runFromStartUp(played, std::string(" y") + test::kPurchaseKeys, machine.options());
+    EXPECT_EQ(played.state().year, waitingGame().state.year) << c.what;
+    EXPECT_EQ(played.state().shares(1, 1), waitingGame().state.shares(1, 1) + 10) << c.what;
+    EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame())) << c.what;
+    EXPECT_EQ(machine.files.names(), before) << c.what;
+  }
+}
+
+// On a file system without second names, a new game begun beside the waiting one whose first
+// save fails (a full disk) leaves the waiting game as it was, offered at the next start.
+TEST(SavedGames, WithoutSecondNamesAndADiskFullTheWaitingGameIsStillOffered) {
   Machine machine;
-  machine.files.canWriteFails = EACCES;
+  machine.files.linkFails = EPERM;
   machine.files.put(kGame, test::saveOf(waitingGame()));
-  TestGame test;
-  test::runFromStartUp(test, "", machine.options());
-  EXPECT_EQ(test.textAt(3, 4, 28), "This game will not be saved:");
-  EXPECT_TRUE(test.screenHas("Permission denied"));
-  EXPECT_TRUE(test.screenHas("Press any key to go on."));
-  TestGame played;
-  test::runFromStartUp(played, std::string(" y") + test::kPurchaseKeys, machine.options());
-  EXPECT_EQ(played.state().year, waitingGame().state.year);
-  EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame()));
+  machine.files.createFails = ENOSPC;
+  TestGame fresh;
+  test::runFromStartUp(fresh, std::string("n") + test::kSetUpKeys, machine.options());
+  EXPECT_EQ(fresh.textAt(21, 47, 26), "This game cannot be saved:") << fresh.screenText();
+  EXPECT_EQ(fresh.state().year, 1);
   EXPECT_EQ(machine.files.names(), (std::set<std::string>{kGame}));
+  machine.files.createFails = 0;
+  TestGame next;
+  test::runFromStartUp(next, "y", machine.options());
+  EXPECT_EQ(json(next.state()), json(waitingGame().state));
 }
 
 // --- The screen first, then the disk ------------------------------------------------------------
@@ -739,7 +816,8 @@ TEST(SavedGames, WhereTheGameIsSavedIsSaidInOneLine) {
   ASSERT_TRUE(test::runFromStartUp(test, std::string(test::kSetUpKeys) + "<F8>y", machine.options(),
                                    &exit));
   ASSERT_EQ(machine.gameFiles().size(), 1u);
-  EXPECT_EQ(exit.whereSaved, "The game is saved in " + machine.gameFiles()[0] + ".");
+  EXPECT_EQ(exit.whereSaved,
+            "The game is saved in " + machine.gameFiles()[0] + "; bourse continues it.");
   TestGame unsaved;
   play::SaveOptions noHome;
   noHome.noFolder = "there is no home folder";

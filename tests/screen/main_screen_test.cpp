@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/curses/monochrome.hpp"
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 #include "support/test_game.hpp"
 
@@ -40,7 +41,7 @@ TEST_P(StockRow, ShowsNumberNameDividendYieldAndPrice) {
   t.setUpSimpleGame();
   t.state().price(c.stock) = c.price;
   t.state().dividend(c.stock) = c.dividend;
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   EXPECT_EQ(t.textAt(c.stock + 1, 1, 45), c.row) << c.what;
   EXPECT_EQ(t.foregroundAt(c.stock + 1, 5), 1);
   EXPECT_EQ(t.backgroundAt(c.stock + 1, 5), 3);
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MainScreen, StockTableHeadingInLightRedOnBlue) {
   TestGame t;
   t.setUpSimpleGame();
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   EXPECT_EQ(t.textAt(1, 1, 44), "  #   Stock Name          Div.    %    Price");
   EXPECT_EQ(t.foregroundAt(1, 3), 12);
   EXPECT_EQ(t.backgroundAt(1, 3), 1);
@@ -101,7 +102,7 @@ TEST(MainScreen, MarketLineShowsLevelRateAndYear) {
   t.state().year = 3;
   t.state().marketLevel[3] = 1234;
   t.state().interestRate[3] = 7;
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   // No blank between the rate and the percent sign: it is written over the number's blank.
   EXPECT_EQ(t.textAt(2, 46, 34), " Market: 1234 -- Interest is 7%   ");
   EXPECT_EQ(t.foregroundAt(2, 47), 1);
@@ -128,7 +129,7 @@ TEST(MainScreen, AMarketInTheMillionsKeepsTheLineInsideTheWindow) {
     t.state().year = 3;
     t.state().marketLevel[3] = c.level;
     t.state().interestRate[3] = 10;
-    screen::drawMainScreen(t.game);
+    screen::drawMainScreen(t.game, play::keyBarLabels());
     EXPECT_EQ(t.textAt(2, 46, 35), c.line) << c.level;
   }
 }
@@ -136,7 +137,7 @@ TEST(MainScreen, AMarketInTheMillionsKeepsTheLineInsideTheWindow) {
 TEST(MainScreen, KeyBarOnTheBottomRow) {
   TestGame t;
   t.setUpSimpleGame();
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   EXPECT_EQ(t.row(43),
             " F1-Port F2-Open F3-Close F4-Margin F5-Next Year F6-Analysis F7-History F8-Quit ");
   EXPECT_EQ(t.foregroundAt(43, 1), 15);
@@ -149,9 +150,9 @@ TEST(MainScreen, DrawingTwiceGivesTheSameScreen) {
   TestGame t;
   t.setUpSimpleGame(3);
   t.state().shares(7, 2) = 30;
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   const ScreenGrid first = t.console.grid();
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   EXPECT_TRUE(first == t.console.grid());
 }
 
@@ -168,7 +169,7 @@ TEST_P(AssetsBox, OneTwoRowEntryPerPlayerThenBlankRows) {
   const AssetsCase c = GetParam();
   TestGame t;
   t.setUpSimpleGame(c.players);
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
 
   EXPECT_EQ(t.textAt(26, 46, 34), "   Name/Cash         Assets/Short ");
   EXPECT_EQ(t.foregroundAt(26, 49), 14);
@@ -281,7 +282,7 @@ TEST_P(Frame, DoubleLineBoxInItsColours) {
   const FrameCase& c = GetParam();
   TestGame t;
   t.setUpSimpleGame();
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   c.draw(t.game);
   const ScreenGrid& grid = t.console.grid();
   auto at = [&](int row, int column) { return static_cast<char>(grid.at(row, column).character); };
@@ -327,7 +328,7 @@ TEST(Frame, ReportFrameLeavesTheCursorInsideItsCorner) {
 TEST(Frame, AlertWindowLeavesTheAssetsBoxAlone) {
   TestGame t;
   t.setUpSimpleGame();
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   screen::drawAlertWindow(t.game);
   EXPECT_EQ(t.console.grid().at(25, 45).character, static_cast<std::uint8_t>(kBoxTopLeft));
   EXPECT_EQ(t.textAt(28, 46, 6), " 1 Ann");
@@ -345,7 +346,7 @@ curses::MonochromeStyle withoutColour(const TestGame& t, int row, int column) {
 TEST(MainScreen, WithoutColourTheAlertWindowDiffersFromTheMessageWindow) {
   TestGame t;
   t.setUpSimpleGame(2);
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   const curses::MonochromeStyle table = withoutColour(t, 5, 10);
   const curses::MonochromeStyle messageFrame = withoutColour(t, 1, 45);
   const curses::MonochromeStyle messageInside = withoutColour(t, 10, 60);

@@ -78,6 +78,11 @@ TEST(NewGameSetup, QuestionsStandWhereAndHowTheyShould) {
   EXPECT_EQ(count.at(3, 10).foreground, 0);
   EXPECT_EQ(count.at(3, 10).background, 3);
   EXPECT_EQ(count.at(1, 1).background, 3);  // the whole screen cleared in cyan
+  // The top row says where the help is, in blue; the rest of it stays blank.
+  EXPECT_EQ(textOf(count, 1, 1, 40), "   On the main screen, ? or F9: help    ");
+  EXPECT_EQ(count.at(1, 4).foreground, 1);
+  EXPECT_EQ(count.at(1, 4).background, 3);
+  EXPECT_EQ(textOf(count, 2, 1, 40), std::string(40, ' '));
 
   // Names on rows 5 and 7 at column 5; the answer in yellow, the label in black.
   const ScreenGrid& names = g.firstShownWith("Player # 2 's Name:? ").grid;

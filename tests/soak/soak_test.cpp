@@ -179,7 +179,19 @@ class RandomPlayer {
     }
   }
 
+  // A look at the help: in by "?" or F9, a few pages, out by Esc or q.  Inside an action the
+  // same keys are only characters and keys for its question.
+  std::string helpVisit() {
+    static const char* kMoves[] = {" ",      "<PgDn>", "<PgUp>", "<Left>", "<Right>", "<Up>",
+                                   "<Down>", "3",      "0",      "9",      "x",       "<F1>"};
+    std::string script(chance(0.5) ? "?" : "<F9>");
+    for (int i = pick(0, 5); i > 0; --i) script.append(kMoves[pick(0, 11)]);
+    script.append(chance(0.5) ? "<Esc>" : "q");
+    return script;
+  }
+
   std::string plausible() {
+    if (chance(0.02)) return helpVisit();
     const double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
     if (roll < 0.25) {
       static const char* kKeys[] = {"<F1>", "<F2>", "<F3>", "<F4>", "<F5>",
@@ -240,6 +252,9 @@ class RandomPlayer {
                                      "<F5>",
                                      "<F2>",
                                      "<F7>",
+                                     "?",
+                                     "<F9>",
+                                     "<PgUp><PgDn>",
                                      "y",
                                      "Y\n"};
     constexpr int kCount = sizeof(kEntries) / sizeof(kEntries[0]);
@@ -381,7 +396,8 @@ TEST(Soak, TheLastYearOfAWildGameShowsEveryFigureWhole) {
 
 // Long wild games of absurd answers once found unsound, each played as its own case: a short sale
 // of a stock priced 0 booked for a huge count, which took the seller's net assets to minus
-// infinity (20005, 20284).
+// infinity (20005, 20284); a short credit once reported off its positions' sum in a huge account
+// (20160).
 class NamedFuzzSeed : public ::testing::TestWithParam<int> {};
 
 TEST_P(NamedFuzzSeed, StaysSound) {
@@ -393,7 +409,23 @@ TEST_P(NamedFuzzSeed, StaysSound) {
   EXPECT_TRUE(outcome.reachedPlay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, NamedFuzzSeed, ::testing::Values(20005, 20284));
+INSTANTIATE_TEST_SUITE_P(Fuzz, NamedFuzzSeed, ::testing::Values(20005, 20284, 20160));
+
+// Long wild games whose computer grows an account of 1e17 to 1e20 dollars: once its positions are
+// bought back, its short credit is a few units in the last place of its figures away from their
+// sum, as the doubles round; the books balance (103374, 105236, 105669, 203156).
+class NamedSoakSeed : public ::testing::TestWithParam<int> {};
+
+TEST_P(NamedSoakSeed, StaysSound) {
+  const int seed = GetParam();
+  const GameOutcome outcome = playOneGame(seed, Style::Plausible, SetUp::LongAndWild, 30000);
+  std::string report;
+  for (const std::string& fault : outcome.faults) report += fault + "\n";
+  EXPECT_TRUE(outcome.faults.empty()) << "seed " << seed << ":\n" << report;
+  EXPECT_TRUE(outcome.reachedPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, NamedSoakSeed, ::testing::Values(103374, 105236, 105669, 203156));
 
 }  // namespace
 }  // namespace bourse::test

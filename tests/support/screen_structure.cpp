@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "play/play.hpp"
 #include "screen/screen.hpp"
 
 namespace bourse::test {
@@ -58,8 +59,8 @@ void checkFrame(const ScreenGrid& grid, int top, int left, int bottom, int right
 
 std::string keyBarText() {
   std::string bar = " ";
-  for (const screen::KeyLabel& key : screen::keyBar()) {
-    bar += key.label;
+  for (std::string_view label : play::keyBarLabels()) {
+    bar += label;
     bar += ' ';
   }
   return bar;
@@ -92,6 +93,11 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
   if (scrollCount > 0) {
     faults.push_back("the whole screen has scrolled up " + std::to_string(scrollCount) +
                      " row(s) since it was cleared");
+  }
+  // The help: one frame round the whole screen, with nothing drawn on it.
+  if (grid.at(43, 1).character == static_cast<std::uint8_t>(kBoxBottomLeft)) {
+    checkFrame(grid, 1, 1, 43, 80, "help's frame", faults);
+    return faults;
   }
   // The final standings: the table's frame, the prompt on the last row.
   if (textOf(grid, 2, 1, 80).find("The final standings") != std::string::npos) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "play/play.hpp"
 #include "screen/chart.hpp"
 #include "screen/screen.hpp"
 #include "support/screen_structure.hpp"
@@ -272,7 +273,7 @@ TEST(PriceHistory, TheChartFollowsTheTableForEveryLengthOfHistory) {
     for (int y = 1; y <= years; ++y) {
       t.state().priceHistory(4, y) = static_cast<float>(10 + (37 * y) % 61);
     }
-    screen::drawMainScreen(t.game);
+    screen::drawMainScreen(t.game, play::keyBarLabels());
     showHistoryOf(t, "4");
     EXPECT_EQ(t.terminal.keysLeft(), 0u) << years;
     EXPECT_EQ(t.console.scrollCount(), 0) << years;
@@ -326,7 +327,7 @@ TEST(PriceHistory, ABankruptStocksZeroYearsLieOnTheBottomLine) {
   for (int y = 1; y <= 20; ++y) {
     t.state().priceHistory(4, y) = y <= 17 ? static_cast<float>(5 + 2 * y * y) : 0.0f;
   }
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   showHistoryOf(t, "4");
   const ScreenGrid& page = chartPage(t);
   const Plot plot = plotOf(page);
@@ -357,7 +358,7 @@ TEST(PriceHistory, TheChartDrawsNothingAtRandom) {
 TEST(PriceHistory, TheStructureCheckFindsABrokenChartPage) {
   TradingGame t;
   recordYears(t, 10);
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   showHistoryOf(t, "4");
   const ScreenGrid whole = chartPage(t);
   ASSERT_EQ(test::structureFaults(whole, 0), std::vector<std::string>{});

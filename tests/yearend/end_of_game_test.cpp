@@ -52,7 +52,7 @@ TEST(EndOfGame, NothingHappensWhileYearsRemain) {
   t.setUpSimpleGame();
   t.state().year = 10;
   t.state().gameYears = 10;
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   const ScreenGrid before = t.console.grid();
   yearend::checkEndOfGame(t.game);  // no key is typed: it must not wait
   EXPECT_TRUE(before == t.console.grid());
@@ -372,7 +372,7 @@ TEST_P(QuitAnswer, OnlyYesAndNoAct) {
   const QuitCase& c = GetParam();
   TestGame t;
   t.setUpSimpleGame();
-  screen::drawMainScreen(t.game);
+  screen::drawMainScreen(t.game, play::keyBarLabels());
   t.console.locate(7, 50);
   t.console.setColor(11, 1);
   const ScreenGrid before = t.console.grid();
@@ -407,20 +407,22 @@ TEST(QuitConfirmation, ActionKeysAreHeldWhileItAsksAndRestoredAfter) {
     std::string states;
   };
   const std::vector<StartCase> starts = {
-      {{1, 2, 3, 4, 5, 6, 7, 8}, "11111111 0"},      // at the main screen
-      {{1, 2, 3, 4, 5, 6, 7, 8, 31}, "11111111 1"},  // after the first action
-      {{8}, "00000001 0"},                           // inside an action
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, "11111111 0"},      // at the main screen
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 31}, "11111111 1"},  // after the first action
+      {{8}, "00000001 0"},                              // inside an action
   };
   for (const StartCase& start : starts) {
     TestGame t;
     t.setUpSimpleGame();
     int ran = 0;
-    for (int key : {1, 2, 3, 4, 5, 6, 7, 8, 31}) t.console.onKey(key, [&ran] { ++ran; });
+    for (int key : {1, 2, 3, 4, 5, 6, 7, 8, 9, 31}) t.console.onKey(key, [&ran] { ++ran; });
     for (int key : start.onBefore) t.console.keyTrapOn(key);
-    t.type("<F2><F8><F12>n");
+    t.type("<F2><F8><F9><F12>n");
     yearend::confirmQuit(t.game);
     EXPECT_EQ(ran, 0) << start.states;  // the keys were swallowed by the confirmation
     EXPECT_EQ(trapStates(t.console), start.states);
+    // The help's F9 comes back as it was.
+    EXPECT_EQ(t.console.keyTrapIsOn(9), start.onBefore.size() > 1) << start.states;
   }
 }
 

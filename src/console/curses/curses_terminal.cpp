@@ -296,6 +296,10 @@ std::string keyOfCursesCode(int code) {
       return keys::kLeft;
     case KEY_RIGHT:
       return keys::kRight;
+    case KEY_PPAGE:
+      return keys::kPageUp;
+    case KEY_NPAGE:
+      return keys::kPageDown;
     default:
       return {};
   }
@@ -341,7 +345,8 @@ struct CursesTerminal::Impl {
   bool showingNotice = false;
   bool resizeRequested = false;
 
-  Impl(std::FILE* input, std::FILE* output, Opening opening, Colours colourChoice)
+  Impl(std::FILE* input, std::FILE* output, Opening opening, Colours colourChoice,
+       const std::string& openingLine)
       : in(input),
         out(output),
         utf8((std::setlocale(LC_ALL, ""), localeIsUtf8())),
@@ -358,7 +363,7 @@ struct CursesTerminal::Impl {
     }
     installExitHandlers();
     try {
-      begin(opening);
+      begin(opening, openingLine);
     } catch (...) {
       restoreTerminal();
       removeExitHandlers();
@@ -366,8 +371,9 @@ struct CursesTerminal::Impl {
     }
   }
 
-  void begin(Opening opening) {
+  void begin(Opening opening, const std::string& openingLine) {
     if (opening == Opening::AfterTheFirstWait) {
+      writeOpeningLine(openingLine);
       // Keys come unbuffered and unechoed while the terminal's own screen stays on view.
       gOpeningModes = gFoundModes;
       gOpeningModes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -379,6 +385,19 @@ struct CursesTerminal::Impl {
     } else {
       takeFullScreen();
     }
+  }
+
+  // The line and its line end, at the cursor of the terminal's own screen; only printable ASCII
+  // is sent, so the text can never be a control sequence.
+  void writeOpeningLine(const std::string& line) {
+    if (line.empty()) return;
+    std::string text;
+    for (char c : line) {
+      if (c >= 32 && c < 127) text += c;
+    }
+    text += "\r\n";
+    std::fflush(out);
+    [[maybe_unused]] const ssize_t written = write(fileno(out), text.data(), text.size());
   }
 
   ~Impl() {
@@ -645,11 +664,12 @@ struct CursesTerminal::Impl {
   }
 };
 
-CursesTerminal::CursesTerminal(Opening opening, Colours colours)
-    : CursesTerminal(stdin, stdout, opening, colours) {}
+CursesTerminal::CursesTerminal(Opening opening, Colours colours, const std::string& openingLine)
+    : CursesTerminal(stdin, stdout, opening, colours, openingLine) {}
 
-CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, Opening opening, Colours colours)
-    : impl_(std::make_unique<Impl>(in, out, opening, colours)) {}
+CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, Opening opening, Colours colours,
+                               const std::string& openingLine)
+    : impl_(std::make_unique<Impl>(in, out, opening, colours, openingLine)) {}
 
 CursesTerminal::~CursesTerminal() = default;
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "console/terminal.hpp"
 
@@ -20,13 +21,17 @@ class CursesTerminal : public Terminal {
   // (console/curses/monochrome.hpp).
   enum class Colours { WhereTheTerminalHasThem, Never };
 
-  // The terminal of the program: standard input and output.
+  // The terminal of the program: standard input and output.  With AfterTheFirstWait, an opening
+  // line (plain text, without its line end) is written at the cursor of the terminal's own
+  // screen, so that the pause says what it is; it stays there when the game is over.
   explicit CursesTerminal(Opening opening = Opening::FullScreenAtOnce,
-                          Colours colours = Colours::WhereTheTerminalHasThem);
+                          Colours colours = Colours::WhereTheTerminalHasThem,
+                          const std::string& openingLine = {});
   // A terminal reached through the given streams (a pseudo-terminal, for measurements); TERM
   // names its type as usual.  Throws when the type is unknown or cannot move the cursor.
   CursesTerminal(std::FILE* in, std::FILE* out, Opening opening = Opening::FullScreenAtOnce,
-                 Colours colours = Colours::WhereTheTerminalHasThem);
+                 Colours colours = Colours::WhereTheTerminalHasThem,
+                 const std::string& openingLine = {});
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

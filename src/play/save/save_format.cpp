@@ -420,9 +420,12 @@ std::string playerProblem(const GameState& s, int p) {
     }
     creditSum += credit;
   }
-  // The same precision the game's own books are checked to.
+  // The books balance to the rounding of their doubles; a save within a millionth of the credit
+  // is taken as well, as it always was.
   const double credit = s.shortCredit[p];
-  if (std::fabs(credit - creditSum) > 1e-6 * std::max(1.0, std::fabs(credit))) {
+  const bool withinAMillionth =
+      std::fabs(credit - creditSum) <= 1e-6 * std::max(1.0, std::fabs(credit));
+  if (!withinAMillionth && !shortCreditBalances(s, p)) {
     return who + "short credit is not its positions' sum";
   }
   // Holdings so large that their value is no longer a figure: the first screen could not show
