@@ -760,11 +760,9 @@ TEST(SavedGames, WithoutSecondNamesAndADiskFullTheWaitingGameIsStillOffered) {
 
 TEST(SavedGames, TheReportOfATradeIsShownBeforeItsSaveAndNoKeyIsReadUntilTheSaveIsDone) {
   Machine machine;
-  VirtualClock clock;
-  test::RecordingTerminal terminal(clock);
-  Console console(terminal, clock);
-  Game game{GameState{}, console};
-  terminal.watch(console);
+  TestGame t(test::Keep::ScreensAndWaits);
+  test::RecordingTerminal& terminal = t.terminal;
+  Game& game = t.game;
   // At each write of a save: what had been shown and how many keys had been read.
   struct Moment {
     std::size_t shots;
@@ -804,11 +802,9 @@ TEST(SavedGames, TheReportOfATradeIsShownBeforeItsSaveAndNoKeyIsReadUntilTheSave
 
 TEST(SavedGames, TheMainScreenIsShownBeforeItIsSaved) {
   Machine machine;
-  VirtualClock clock;
-  test::RecordingTerminal terminal(clock);
-  Console console(terminal, clock);
-  Game game{GameState{}, console};
-  terminal.watch(console);
+  TestGame t(test::Keep::ScreensAndWaits);
+  test::RecordingTerminal& terminal = t.terminal;
+  Game& game = t.game;
   std::vector<std::size_t> shotsAtWrite;
   machine.files.onOperation = [&](const std::string& op) {
     if (op.rfind("create", 0) == 0) shotsAtWrite.push_back(terminal.shots.size());
