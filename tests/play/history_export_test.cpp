@@ -278,7 +278,7 @@ TEST(Export, AGameFileThatIsNoSaveIsRefusedAndNothingWritten) {
       {"cut short", [&](test::FakeFiles& f) { f.put("/g", test::saveOf(played).substr(0, 900)); },
        "is not a saved game of Bourse: not JSON"},
       {"a figure out of range", [&](test::FakeFiles& f) { f.put("/g", tooFar.dump()); },
-       "is not a saved game of Bourse: an interest rate is out of range"},
+       "is not a saved game of Bourse: interestRate[3] is out of range (0)"},
       {"no JSON at all", [](test::FakeFiles& f) { f.put("/g", "x"); },
        "is not a saved game of Bourse: not JSON"},
   };
@@ -308,7 +308,7 @@ TEST(FinishedRecord, AYearAfterTheSixtiethIsARecordNotAWaitingGame) {
   document["state"]["year"] = 61;
   for (std::size_t year = 4; year < 61; ++year) document["state"]["interestRate"][year] = 10;
   namespace save = play::save;
-  EXPECT_EQ(save::readSave(document.dump()).problem, "the year is out of range");
+  EXPECT_EQ(save::readSave(document.dump()).problem, "the year is out of range (61)");
   const save::ReadOutcome record = save::readSave(document.dump(), save::Kind::Finished);
   EXPECT_TRUE(record.game) << record.problem;
   document["state"]["year"] = 62;
