@@ -92,10 +92,11 @@ TEST(CommandLine, AWrongArgumentIsNamed) {
 
 TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
   const std::string usage = play::usageText("/home/ann/.local/state/bourse");
-  for (const char* part : {"--new", "--color", "--no-color", "NO_COLOR", "--list", "--help",
-                           "--version", "F1", "F5 next year", "F8 quit", "F9 or ? the help pages",
-                           "PgDn", "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
-                           "/home/ann/.local/state/bourse/games/"}) {
+  for (const char* part :
+       {"--new", "--color", "--no-color", "NO_COLOR", "--list", "--help", "--version", "F1",
+        "F5 next year", "F8 quit", "F9 or ? the help pages", "PgDn",
+        "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
+        "/home/ann/.local/state/bourse/games/", "--hall-of-fame", "$XDG_DATA_HOME/bourse/"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);
