@@ -25,18 +25,20 @@ std::string screenLine(std::string text, std::size_t width) {
 }
 
 // A text over as many lines of the width as it needs, broken after a blank or a slash where
-// one is near (a path breaks at its folders).
+// one is near (a path breaks at its folders), or else before a dot (a file's name before its
+// ending).
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   std::string rest = screenLine(text, text.size());
   while (rest.size() > width) {
-    std::size_t cut = width;
-    for (std::size_t i = width; i > width / 2; --i) {
-      if (rest[i - 1] == ' ' || rest[i - 1] == '/') {
-        cut = i;
-        break;
-      }
+    std::size_t cut = 0;
+    for (std::size_t i = width; i > width / 2 && cut == 0; --i) {
+      if (rest[i - 1] == ' ' || rest[i - 1] == '/') cut = i;
     }
+    for (std::size_t i = width; i > width / 2 && cut == 0; --i) {
+      if (rest[i] == '.') cut = i;
+    }
+    if (cut == 0) cut = width;
     lines.push_back(rest.substr(0, cut));
     rest.erase(0, cut);
   }
@@ -103,7 +105,7 @@ SavedGames::~SavedGames() {
   game_.console.afterShown({});
 }
 
-void SavedGames::notice(const std::vector<std::string>& lines, const char* last) {
+void SavedGames::notice(const std::vector<std::string>& lines, const char* last, bool gap) {
   Console& console = game_.console;
   console.setColor(0, 3);
   console.clearScreen();
@@ -115,7 +117,7 @@ void SavedGames::notice(const std::vector<std::string>& lines, const char* last)
       console.printText(part);
     }
   }
-  console.locate(row + 1, 4);
+  console.locate(gap ? row + 1 : row, 4);
   console.printText(last);
 }
 
@@ -169,7 +171,8 @@ bool SavedGames::tellOfUnreadable(const save::WaitingGame& waiting, bool othersW
   // The question is wider than the screen: it takes two rows.
   lines.push_back("");
   lines.push_back("Continue from the save before,");
-  notice(lines, ("year " + std::to_string(before->state.year) + " (y/n)?").c_str());
+  notice(lines, ("year " + std::to_string(before->state.year) + " (y/n)?").c_str(),
+         /*gap=*/false);
   for (;;) {
     const std::string key = game_.console.waitKey();
     if (yes(key)) {
@@ -265,6 +268,7 @@ bool SavedGames::offerList() {
     console.printText("d and a digit delete one.");
     int row = 21;
     for (const std::string& line : wrapped(message, kNoticeWidth)) {
+      if (row > 24) break;
       console.locate(row++, 4);
       console.printText(line);
     }
@@ -274,7 +278,15 @@ bool SavedGames::offerList() {
     if (no(key)) return false;
     const bool deleting = key == "d" || key == "D";
     std::string digit = key;
+    // The rows under the list, for a question in place of the message there.
+    const auto clearFoot = [&console] {
+      for (int r = 21; r <= 24; ++r) {
+        console.locate(r, 1);
+        console.printText(std::string(40, ' '));
+      }
+    };
     if (deleting) {
+      clearFoot();
       console.locate(21, 4);
       console.printText("Delete which game (1-" + std::to_string(shown) + ")?");
       digit = console.waitKey();
@@ -293,10 +305,7 @@ bool SavedGames::offerList() {
       resume(chosen.name, *chosen.game);
       return true;
     }
-    for (int r = 21; r <= 24; ++r) {
-      console.locate(r, 1);
-      console.printText(std::string(40, ' '));
-    }
+    clearFoot();
     int askRow = 21;
     for (const std::string& line :
          wrapped("Delete the game of " + playersOf(chosen.game->state) + " (y/n)?", kNoticeWidth)) {

@@ -295,6 +295,9 @@ TEST(SavedGames, AnUnreadableSaveIsToldWithItsPathAndKeptAsideAndANewGameBegins)
   EXPECT_EQ(test.textAt(6, 4, 18), "could not be read:");
   EXPECT_EQ(test.textAt(7, 4, 28), "not JSON (line 1, column 45)");
   EXPECT_EQ(test.textAt(9, 4, 19), "It is kept aside as");
+  // The name kept aside breaks before its ending.
+  EXPECT_EQ(test.textAt(10, 4, 29), "2026-12-30-2000-ann-bob.json ");
+  EXPECT_EQ(test.textAt(11, 4, 14), ".unreadable.1 ");
   EXPECT_TRUE(test.screenHas("Press any key for a new game."));
   EXPECT_EQ(machine.files.contents(kGame + ".unreadable.1"),
             "{\"format\": \"bourse saved game\", \"version\": 1");
@@ -329,8 +332,13 @@ TEST_P(DamagedSave, IsNamedWithWhatIsWrongAndItsGoodBackupIsOfferedAndTaken) {
   first.files.put(kBackup, test::saveOf(before));
   test::runFromStartUp(asked, "", first.options());
   EXPECT_TRUE(asked.screenHas(GetParam().reason)) << asked.screenText();
-  EXPECT_TRUE(asked.screenHas("Continue from the save before,")) << asked.screenText();
-  EXPECT_TRUE(asked.screenHas("year 2 (y/n)?"));
+  // The question over two rows, one under the other.
+  int question = 0;
+  for (int row = 3; row <= 24 && question == 0; ++row) {
+    if (asked.textAt(row, 4, 30) == "Continue from the save before,") question = row;
+  }
+  ASSERT_NE(question, 0) << asked.screenText();
+  EXPECT_EQ(asked.textAt(question + 1, 4, 14), "year 2 (y/n)? ") << asked.screenText();
   // Taken: the game goes on from the save before, and saves over its own file again.
   TestGame test;
   test::runFromStartUp(test, "y", machine.options());
@@ -635,6 +643,12 @@ TEST(SavedGames, AGamePlayedInAnotherWindowIsRefusedOnTheListWithTheReason) {
   test::runFromStartUp(test, "1", machine.options());
   EXPECT_EQ(test.textAt(5, 29, 6), "in use");
   EXPECT_TRUE(test.screenHas("Game 1 is being played in another")) << test.screenText();
+  // The question after it stands alone on the rows where the refusal was.
+  TestGame asked;
+  test::runFromStartUp(asked, "1d", machine.options());
+  EXPECT_EQ(asked.textAt(21, 1, 40), "   Delete which game (1-2)?             ")
+      << asked.screenText();
+  EXPECT_EQ(asked.textAt(22, 1, 40), std::string(40, ' '));
   // Nor can it be deleted.
   TestGame deleting;
   test::runFromStartUp(deleting, "d1y", machine.options());
