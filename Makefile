@@ -43,9 +43,11 @@ asan:
 	$(MAKE) fuzz
 
 # The saved game's reader under clang's libFuzzer for FUZZ_SECONDS, from the real saves in
-# tests/play/data/corpus (new finds go to build-fuzz/corpus).  Without clang it says so.
+# tests/play/data/corpus (new finds go to build-fuzz/corpus).  Without clang (PACKAGES=skip, or a
+# system without apt) it says so.
 FUZZ_SECONDS ?= 60
 fuzz:
+	$(need) build fuzz
 	@if command -v clang++ >/dev/null 2>&1; then \
 	  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_FUZZ=ON >/dev/null && \
 	  cmake --build build-fuzz -j $(JOBS) --target save_fuzzer && mkdir -p build-fuzz/corpus && \

@@ -95,7 +95,9 @@ namespace {
 // The real file system on a slow disk: every sync of a file or a folder takes 50 ms more.
 class SlowDisk : public play::save::PosixFiles {
  public:
+  int syncs = 0;
   play::save::FileError sync(int handle) override {
+    ++syncs;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return PosixFiles::sync(handle);
   }
@@ -158,6 +160,9 @@ void tradeEnterToReport(benchmark::State& state, bool saving) {
     }
     state.SetIterationTime(*seconds);
   }
+  // The saving really ran: each game synced its saves.
+  if (saving && disk.syncs == 0) state.SkipWithError("nothing was saved");
+  state.counters["syncs"] = disk.syncs;
   std::filesystem::remove_all(folder);
 }
 BENCHMARK_CAPTURE(tradeEnterToReport, saved_on_a_50ms_disk, true)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages of the given groups of packaging/debian-packages are installed:
-#   bash packaging/need-packages.sh GROUP...         build, tests, package, bench
+#   bash packaging/need-packages.sh GROUP...         build, tests, package, bench, fuzz
 #   bash packaging/need-packages.sh --list GROUP...  only print the packages
 # With everything there it says nothing and takes a few hundredths of a second (one dpkg-query).
 # What is missing is installed with apt-get as root, or with sudo apt-get when sudo is there,
@@ -16,7 +16,7 @@ if [ "${1:-}" = --list ]; then
   shift
 fi
 [ "$#" -gt 0 ] || {
-  echo "usage: $0 [--list] GROUP... (build, tests, package, bench)" >&2
+  echo "usage: $0 [--list] GROUP... (build, tests, package, bench, fuzz)" >&2
   exit 2
 }
 

@@ -44,6 +44,14 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
   return lines;
 }
 
+// The name of a file kept aside on one row, or broken before ".unreadable.<n>" when it is too
+// long for one.
+std::vector<std::string> keptAsLines(const std::string& keptAs) {
+  const std::size_t ending = keptAs.rfind(".unreadable.");
+  if (keptAs.size() <= kNoticeWidth || ending == std::string::npos || ending == 0) return {keptAs};
+  return {keptAs.substr(0, ending), keptAs.substr(ending)};
+}
+
 // "Ann, Bob and Cy".
 std::string playersOf(const GameState& state) {
   std::string names;
@@ -103,7 +111,7 @@ SavedGames::~SavedGames() {
   game_.console.afterShown({});
 }
 
-void SavedGames::notice(const std::vector<std::string>& lines, const char* last) {
+void SavedGames::notice(const std::vector<std::string>& lines, const char* last, bool gap) {
   Console& console = game_.console;
   console.setColor(0, 3);
   console.clearScreen();
@@ -115,7 +123,7 @@ void SavedGames::notice(const std::vector<std::string>& lines, const char* last)
       console.printText(part);
     }
   }
-  console.locate(row + 1, 4);
+  console.locate(gap ? row + 1 : row, 4);
   console.printText(last);
 }
 
@@ -157,9 +165,9 @@ bool SavedGames::tellOfUnreadable(const save::WaitingGame& waiting, bool othersW
     return false;
   }
   const std::optional<save::SavedGame> before = folder_->restoreBackup(waiting.name);
-  std::vector<std::string> lines = {
-      "The saved game",      waiting.path, "could not be read:", waiting.problem, "",
-      "It is kept aside as", *keptAs};
+  std::vector<std::string> lines = {"The saved game", waiting.path, "could not be read:",
+                                    waiting.problem,  "",           "It is kept aside as"};
+  for (std::string& line : keptAsLines(*keptAs)) lines.push_back(std::move(line));
   if (!before) {
     folder_->letGo(waiting.name);
     notice(lines, goOn);
@@ -169,7 +177,8 @@ bool SavedGames::tellOfUnreadable(const save::WaitingGame& waiting, bool othersW
   // The question is wider than the screen: it takes two rows.
   lines.push_back("");
   lines.push_back("Continue from the save before,");
-  notice(lines, ("year " + std::to_string(before->state.year) + " (y/n)?").c_str());
+  notice(lines, ("year " + std::to_string(before->state.year) + " (y/n)?").c_str(),
+         /*gap=*/false);
   for (;;) {
     const std::string key = game_.console.waitKey();
     if (yes(key)) {
@@ -265,6 +274,7 @@ bool SavedGames::offerList() {
     console.printText("d and a digit delete one.");
     int row = 21;
     for (const std::string& line : wrapped(message, kNoticeWidth)) {
+      if (row > 24) break;
       console.locate(row++, 4);
       console.printText(line);
     }
@@ -274,7 +284,15 @@ bool SavedGames::offerList() {
     if (no(key)) return false;
     const bool deleting = key == "d" || key == "D";
     std::string digit = key;
+    // The rows under the list, for a question in place of the message there.
+    const auto clearFoot = [&console] {
+      for (int r = 21; r <= 24; ++r) {
+        console.locate(r, 1);
+        console.printText(std::string(40, ' '));
+      }
+    };
     if (deleting) {
+      clearFoot();
       console.locate(21, 4);
       console.printText("Delete which game (1-" + std::to_string(shown) + ")?");
       digit = console.waitKey();
@@ -293,10 +311,7 @@ bool SavedGames::offerList() {
       resume(chosen.name, *chosen.game);
       return true;
     }
-    for (int r = 21; r <= 24; ++r) {
-      console.locate(r, 1);
-      console.printText(std::string(40, ' '));
-    }
+    clearFoot();
     int askRow = 21;
     for (const std::string& line :
          wrapped("Delete the game of " + playersOf(chosen.game->state) + " (y/n)?", kNoticeWidth)) {

@@ -57,7 +57,9 @@ class SavedGames {
   enum class Mode { Off, Failed, On };
   std::optional<std::string> saveNow();
   void tellCannotSave(const std::string& headline, const std::string& why);
-  void notice(const std::vector<std::string>& lines, const char* last);
+  // The lines from the top of the 40-column screen, then the last one after a blank row (or,
+  // without the gap, on the next row: the second half of a question).
+  void notice(const std::vector<std::string>& lines, const char* last, bool gap = true);
   void resume(const std::string& name, const save::SavedGame& saved);
   bool tellOfUnreadable(const save::WaitingGame& waiting, bool othersWaiting);
   bool offerOne(const save::WaitingGame& waiting);

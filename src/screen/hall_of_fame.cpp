@@ -59,7 +59,8 @@ void drawHallOfFame(const Game& game, const HallPage& page) {
     line += cell(r.name, 13) + " " + cell(r.kind, 10) + " ";
     line += formatPictureInRoom("$###########,", r.netAssets, 13) + " ";
     line += cell(r.ended, 16) + " " + cell(r.settings, 11);
-    console.printText(line.substr(0, 76));
+    // Up to column 79, under the heading's last column, inside the frame.
+    console.printText(line.substr(0, 77));
   }
 
   console.setColor(14, 1);

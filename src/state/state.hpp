@@ -66,6 +66,13 @@ void updateNetAssets(GameState& state);
 // the valuation's single-precision sums) can hold: such a trade is refused instead.
 bool bookingKeepsFiguresFinite(const GameState& state, int player,
                                const std::function<void(GameState&)>& booking);
+// The player's short credit agrees with the sum of his positions' credits, to the rounding of the
+// doubles they are kept in: within four units in the last place of the largest figure of the
+// account (its cash, net assets, short power and short credit, each holding's credit and its cost
+// at the average price), which is as large as the sums the credit went through.  A huge account
+// rounds its credit by thousands of dollars and still balances; in an ordinary one the two agree
+// to far less than a cent.
+bool shortCreditBalances(const GameState& state, int player);
 
 // One player's figures at today's prices, worked out without writing anything: netAssets and
 // shortPower exactly as updateNetAssets would store them, and the parts a summary shows (cash,

@@ -60,6 +60,22 @@ std::vector<int> rankPlayers(const GameState& state) {
   return players;
 }
 
+bool shortCreditBalances(const GameState& state, int player) {
+  double sum = 0;
+  double largest = 0;
+  for (double figure : {state.shortCredit[player], state.cash[player], state.netAssetValue[player],
+                        state.shortPower[player]}) {
+    largest = std::max(largest, std::fabs(figure));
+  }
+  for (int s = 1; s <= kStockCount; ++s) {
+    sum += state.positionShortCredit(s, player);
+    largest = std::max({largest, std::fabs(state.positionShortCredit(s, player)),
+                        std::fabs(state.shares(s, player) * state.averagePrice(s, player))});
+  }
+  const double unitInTheLastPlace = std::nextafter(largest, HUGE_VAL) - largest;
+  return std::fabs(state.shortCredit[player] - sum) <= 4 * unitInTheLastPlace;
+}
+
 namespace {
 
 // Whether each of the player's figures is finite, in a fixed order.

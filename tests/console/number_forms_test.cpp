@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -213,7 +214,10 @@ constexpr FieldCase kFields[] = {
     {"###.#", 5, {1, false, true}},
     {"###.##", 6, {2, false, true}},
     {"####.#", 6, {1, false, true}},
+    {"######,", 7, {0, true, false}},
+    {"####.##", 7, {2, false, true}},
     {"#######,", 8, {0, true, false}},
+    {"#########,", 10, {0, true, false}},
     {"##########,", 11, {0, true, false}},
     {"###########,", 12, {0, true, false}},
     {"############,", 13, {0, true, false}},
@@ -279,38 +283,42 @@ void expectSoundShortForm(const FieldCase& field, Number value) {
   }
 }
 
-// Around each field's boundaries: the largest value that fits in full and one unit more, with
-// and without decimals, negative, single and double; and the extremes.
+// The values around a field's boundaries: the largest that fits in full and one unit more, with
+// and without decimals, negative; the extremes and the figures of wild games.
+std::vector<double> boundaryValues(std::size_t width, FieldShape shape) {
+  const int decimals = shape.point ? shape.places + 1 : 0;
+  const int room = static_cast<int>(width) - decimals;
+  int digits = room;
+  if (shape.commas) digits = room - (room - 1) / 4;
+  const double unit = std::pow(10.0, -shape.places);
+  const double largest = std::pow(10.0, digits) - unit;
+  return {largest,
+          largest + unit,
+          -largest / 10,
+          -largest,
+          largest * 10 + 0.75,
+          -largest * 1000 - 0.25,
+          1e300,
+          -1e308,
+          0.5,
+          -0.5,
+          123.45,
+          1500,
+          27479,
+          6646.53,
+          167160.48,
+          42631582800.0,
+          -507362275906532.0,
+          99999999999999984.0,
+          1.17e19,
+          999999999844046336.0,
+          -1.1026673716e15};
+}
+
+// Around each field's boundaries, single and double.
 TEST(ShortForm, EveryFieldOfTheGameAroundItsBoundaries) {
   for (const FieldCase& field : kFields) {
-    const int decimals = field.shape.point ? field.shape.places + 1 : 0;
-    const int room = static_cast<int>(field.width) - decimals;
-    int digits = room;
-    if (field.shape.commas) digits = room - (room - 1) / 4;
-    const double unit = std::pow(10.0, -field.shape.places);
-    const double largest = std::pow(10.0, digits) - unit;
-    std::vector<double> values{largest,
-                               largest + unit,
-                               -largest / 10,
-                               -largest,
-                               largest * 10 + 0.75,
-                               -largest * 1000 - 0.25,
-                               1e300,
-                               -1e308,
-                               0.5,
-                               -0.5,
-                               123.45,
-                               1500,
-                               27479,
-                               6646.53,
-                               167160.48,
-                               42631582800.0,
-                               -507362275906532.0,
-                               99999999999999984.0,
-                               1.17e19,
-                               999999999844046336.0,
-                               -1.1026673716e15};
-    for (const double v : values) {
+    for (const double v : boundaryValues(field.width, field.shape)) {
       expectSoundShortForm(field, v);
       if (std::fabs(v) < 3e38) expectSoundShortForm(field, static_cast<float>(v));
     }
@@ -409,6 +417,132 @@ TEST(ShortForm, PicturesInTheirRoom) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(formatPictureInRoom(c.picture, c.value, c.room), c.text) << c.picture;
+  }
+}
+
+// The pictures of the game's windows in the room each has on the screen.
+struct RoomCase {
+  const char* window;
+  const char* picture;
+  std::size_t room;
+};
+
+constexpr RoomCase kRooms[] = {
+    {"F1 price", "#####", 5},
+    {"F1 average price", "####.#", 6},
+    {"F1 shares", "##########,", 13},
+    {"F1 value", "##############,", 16},
+    {"F1 gain or loss", "#############,", 14},
+    {"F1 summary", "##################,", 19},
+    {"F1 margin", "$###########,", 30},
+    {"F1 short credit", "$##############,", 30},
+    {"stock table dividend", "##.##", 6},
+    {"stock table yield", "###.#%", 6},
+    {"stock table price", "####", 5},
+    {"complete listing yield", "##.##%", 7},
+    {"price history price", "###", 7},
+    {"price history market level", "#####", 12},
+    {"change report change", "###", 4},
+    {"change report price", "to ####", 8},
+    {"change report unchanged price", "at ####", 8},
+    {"purchase", "You bought #######,", 25},
+    {"short sale", "You shorted ##########,", 25},
+    {"sale", "You sold ###########,", 25},
+    {"holding", "You now own ############,", 32},
+    {"short holding", "You are now short ############,", 32},
+    {"buy-back", "You bought back ############,", 32},
+    {"worth", "shares worth $##############,", 32},
+    {"margin owed", "You owe $############,", 32},
+    {"margin paid", "You paid $###########,", 31},
+    {"settlement", "$#############,.", 30},
+    {"Feds' fine", "$################,", 30},
+    {"company event", "rises by $###.##", 40},
+    {"split dividend", "and raises dividend to $##.##", 40},
+    {"standings", "#######,", 8},
+    {"standings gain", "#########,", 10},
+    {"hall of fame", "$###########,", 13},
+};
+
+// The field of a picture of one field: where it starts, its width and its shape.
+struct PictureField {
+  std::size_t start = 0;
+  std::size_t width = 0;
+  FieldShape shape;
+};
+
+PictureField fieldOf(std::string_view picture) {
+  PictureField f;
+  f.start = picture.find('#');
+  std::size_t at = f.start;
+  while (at < picture.size() && (picture[at] == '#' || picture[at] == ',')) {
+    f.shape.commas = f.shape.commas || picture[at] == ',';
+    ++at;
+  }
+  if (at < picture.size() && picture[at] == '.') {
+    f.shape.point = true;
+    for (++at; at < picture.size() && picture[at] == '#'; ++at) ++f.shape.places;
+  }
+  f.width = at - f.start;
+  return f;
+}
+
+// What every window's figure must be: the picture's own text where it fits; otherwise the
+// picture's words kept around a figure in the room (or the shortest power of ten where the room
+// holds none), no "%", the sign kept, reading back to the value within the digits it shows and
+// never more whole digits than the value's precision holds.
+void expectSoundInRoom(const RoomCase& c, Number value) {
+  const std::string text = formatPictureInRoom(c.picture, value, c.room);
+  const std::string where = std::string(c.window) + " with " + std::to_string(value.value);
+  const std::vector<Number> one{value};
+  const std::string full = formatPicture(c.picture, one);
+  // A picture marks a figure too wide for it with a "%" of its own.
+  const auto percents = [](std::string_view t) { return std::count(t.begin(), t.end(), '%'); };
+  if (percents(full) == percents(c.picture)) {
+    EXPECT_EQ(text, full) << where;
+    return;
+  }
+  const PictureField field = fieldOf(c.picture);
+  const std::string before(std::string_view(c.picture).substr(0, field.start));
+  const std::string after(std::string_view(c.picture).substr(field.start + field.width));
+  ASSERT_GE(text.size(), before.size() + after.size()) << where;
+  EXPECT_EQ(text.substr(0, before.size()), before) << where;
+  EXPECT_EQ(text.substr(text.size() - after.size()), after) << where;
+  std::string figure;
+  for (const char c : text.substr(before.size(), text.size() - before.size() - after.size())) {
+    if (c != ' ' && c != ',') figure += c;
+  }
+  ASSERT_FALSE(figure.empty()) << where;
+  EXPECT_EQ(figure.find('%'), std::string::npos) << where << ": " << text;
+  const bool single = value.precision == Precision::Single;
+  const std::size_t e = figure.find('E');
+  if (text.size() > c.room) {
+    // Only a room too narrow for any figure of the value: one digit and its power of ten.
+    EXPECT_NE(e, std::string::npos) << where << ": " << text;
+    EXPECT_EQ(e, value.value < 0 ? 2u : 1u) << where << ": " << text;
+  }
+  if (value.value < 0) {
+    EXPECT_EQ(figure[0], '-') << where;
+  }
+  const double shown = std::strtod(figure.c_str(), nullptr);
+  const double own = single ? double{static_cast<float>(value.value)} : value.value;
+  const double slack = std::fabs(own) * (single ? 0x1p-23 : 0x1p-52);
+  EXPECT_LE(std::fabs(shown - own), halfUnitShown(figure) + slack) << where << ": " << text;
+  const std::size_t end = std::min(e, figure.find('.'));
+  std::size_t digits = 0;
+  for (std::size_t i = 0; i < std::min(e, figure.size()); ++i) {
+    if (i < end || e != std::string::npos) digits += std::isdigit(figure[i]) ? 1 : 0;
+  }
+  EXPECT_LE(digits, single ? 7u : 16u) << where << ": " << text;
+}
+
+// Every window's picture in its room, around its field's boundaries, single and double.
+TEST(ShortForm, EveryWindowsPictureInItsRoom) {
+  for (const RoomCase& c : kRooms) {
+    const PictureField field = fieldOf(c.picture);
+    for (const double v : boundaryValues(field.width, field.shape)) {
+      expectSoundInRoom(c, v);
+      if (std::fabs(v) < 3e38) expectSoundInRoom(c, static_cast<float>(v));
+    }
   }
 }
 

@@ -18,6 +18,16 @@ grep -q '^usage: bourse \[--new\] \[--color | --no-color\] | --list | --hall-of-
 grep -q 'F8 quit' "$work/out" || fail "--help does not name the keys"
 grep -qF "$work/state/bourse/games/" "$work/out" || fail "--help does not say where games are saved"
 
+# With no HOME and no XDG_STATE_HOME (a service, env -i), an empty HOME, or an XDG_STATE_HOME
+# that is not an absolute path, the home folder is the password database's.
+home=$(getent passwd "$(id -u)" | cut -d: -f6)
+for settings in "" "HOME=" "HOME=relative XDG_STATE_HOME=relative/state"; do
+  # shellcheck disable=SC2086
+  env -i PATH="$PATH" $settings "$game" --help </dev/null >"$work/out" 2>"$work/err"
+  grep -qF "here $home/.local/state/bourse/games/" "$work/out" ||
+    fail "--help with '$settings' does not name the password database's home: $(cat "$work/out")"
+done
+
 "$game" --version </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--version: status $?"
 [ "$(cat "$work/out")" = "bourse 1.0.0" ] || fail "--version printed: $(cat "$work/out")"

@@ -52,6 +52,8 @@ run_game 1
 play_setup A B C D E F n
 plain_text=$(text_but_names "$(screen_text)")
 plain_cells=$(cells_but_names)
+# (Empty when cell_styles.pl cannot run: two empty lists must not pass as the same colours.)
+[ -n "$plain_cells" ] || fail "no cells with their styles read off the plain game's screen"
 plain_flags=$(terminal_flags)
 quit_game
 

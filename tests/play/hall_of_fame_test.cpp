@@ -390,6 +390,11 @@ TEST(HallOfFameListing, SaysWhenEmptyAndOtherwiseATableForEachLength) {
   HallGame withComputer = game(3, "Cy", 120000, "2026-12-31 21:40");
   withComputer.players.push_back(HallPlayer{"Mike Rochip", HallPlayer::Kind::Computer, 6, 500});
   m.folder.add(withComputer);
+  // A level typed as a long figure shows in the short form, never cut.
+  HallGame typedLevel = game(4, "Ed", 100, "2026-12-31 23:00");
+  typedLevel.players.push_back(
+      HallPlayer{"Chip", HallPlayer::Kind::Computer, 1.234567890123456e100, 50});
+  m.folder.add(typedLevel);
   m.folder.add(game(10, "Di", 15000, "2026-12-31 22:00"));
   const std::string text = hallOfFameListing(options);
   // The shorter length first, then the ten-year table best first.
@@ -406,6 +411,7 @@ TEST(HallOfFameListing, SaysWhenEmptyAndOtherwiseATableForEachLength) {
   EXPECT_NE(text.find("with Bob $119,999, Mike Rochip $500 (computer (level 6))"),
             std::string::npos)
       << text;
+  EXPECT_NE(text.find("Chip $50 (computer (level 1.2346E100))"), std::string::npos) << text;
   // A damaged file is reported and kept aside.
   m.files.put(kHallPath, "[1,2");
   const std::string damaged = hallOfFameListing(options);
@@ -440,6 +446,49 @@ TEST(FinishedGame, JoinsTheHallAndShowsItsPlace) {
   EXPECT_EQ(read.hall->games[1].players[0].name, "Ann");
   EXPECT_EQ(read.hall->games[1].players[0].netAssets, t.state().netAssetValue[1]);
   EXPECT_EQ(read.hall->games[1].years, 1);
+}
+
+// Settings and levels longer than their cells show in the short form, never cut: a wildness
+// of 2.5 with the highest salary, a long wildness, one typed as 1E300, a computer at level 12.
+TEST(FinishedGame, ThePageShowsEveryKindAndSettingWhole) {
+  struct Row {
+    double wildness;
+    double salary;
+    double level;  // 0: a human
+    const char* kind;
+    const char* settings;
+  };
+  const Row rows[] = {
+      {2.5, 10000, 0, "human     ", "2.5 $10,000"},
+      {1.234567, 2000, 0, "human     ", "1.23 $2,000"},
+      {1e300, 10000, 0, "human     ", "1E300 $1E4 "},
+      {9, 0, 12, "comp 12   ", "9 $0       "},
+      {5, 500, 1.5, "comp 1.5  ", "5 $500     "},
+      {5, 500, 6, "computer 6", "5 $500     "},
+  };
+  test::FakeFiles::LockTable locks;
+  test::FakeFiles files(locks);
+  RecordsFolder folder(files, kFolder, [] {});
+  double value = 1e7;
+  for (const Row& r : rows) {
+    HallGame g = game(1, "Zed", value);
+    g.wildness = r.wildness;
+    g.salary = r.salary;
+    if (r.level != 0) g.players = {HallPlayer{"Chip", HallPlayer::Kind::Computer, r.level, value}};
+    folder.add(g);
+    value -= 1e6;
+  }
+  test::TestGame t;
+  play::SaveOptions saves{"/home/ann/.local/state/bourse", true, &files};
+  saves.records.folder = kFolder;
+  EXPECT_FALSE(test::runFromStartUp(t, "1\nAnn\nn\n1\n5\n0\n<F5> xy0\n", saves));
+  ASSERT_TRUE(t.screenHas("Hall of fame: One-year games")) << t.screenText();
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const int row = 6 + static_cast<int>(i);
+    EXPECT_EQ(t.textAt(row, 27, 10), rows[i].kind) << t.screenText();
+    EXPECT_EQ(t.textAt(row, 69, 11), rows[i].settings) << t.screenText();
+    EXPECT_EQ(t.textAt(row, 80, 1), t.textAt(2, 80, 1));  // the frame's side stays
+  }
 }
 
 }  // namespace

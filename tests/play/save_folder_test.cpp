@@ -4,6 +4,7 @@
 #include "play/save/save_folder.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -181,6 +183,51 @@ TEST_P(AtomicWrite, ACrashAtAnyStepLeavesTheOldSaveOrTheNewOneOnTheDisk) {
 
 INSTANTIATE_TEST_SUITE_P(SaveFolder, AtomicWrite, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Continued" : "NewGame"; });
+
+// On a file system without second names (every link refused) a save keeps no backup; a fault or
+// a crash at any step of it still leaves the game under its own name, never only as a backup.
+TEST(SaveFolder, WithoutSecondNamesAGameIsNeverLeftOnlyAsItsBackup) {
+  int steps = 0;
+  {
+    Folder f;
+    f.files.linkFails = EPERM;
+    const int before = f.files.operations;
+    EXPECT_EQ(f.saveNew(), std::nullopt);
+    steps = f.files.operations - before;
+    EXPECT_EQ(whichGame(f.files.contents(kGame)), "new");
+    EXPECT_FALSE(f.files.exists(kBackup));
+  }
+  for (const bool crash : {false, true}) {
+    for (int step = 1; step <= steps + 1; ++step) {
+      Folder f;
+      f.files.linkFails = EPERM;
+      (crash ? f.files.crashAt : f.files.failAt) = f.files.operations + step;
+      try {
+        f.saveNew();
+      } catch (const test::Crash&) {
+      }
+      // The game starts again with what the disk holds: after a crash what was synced, after a
+      // fault everything.
+      std::map<std::string, std::string> disk = f.files.afterCrash();
+      if (!crash) {
+        disk.clear();
+        for (const std::string& name : f.files.names()) disk[name] = *f.files.contents(name);
+      }
+      FakeFiles::LockTable locks;
+      FakeFiles again(locks);
+      for (const auto& [name, bytes] : disk) again.put(name, bytes);
+      SaveFolder folder(again, kFolder);
+      ASSERT_EQ(folder.open(), SaveFolder::Access::Own);
+      const auto games = folder.waitingGames();
+      ASSERT_EQ(games.size(), 1u) << "step " << step << (crash ? ", crash" : ", fault");
+      EXPECT_EQ(games[0].path, kGame);
+      const std::string found = whichGame(again.contents(kGame));
+      EXPECT_TRUE(found == "old" || found == "new")
+          << "step " << step << (crash ? ", crash: " : ", fault: ") << found;
+      EXPECT_FALSE(again.exists(kBackup)) << "step " << step;
+    }
+  }
+}
 
 TEST(SaveFolder, TheSignalsWaitFromTheFirstWriteUntilTheRenameIsDone) {
   Folder f;
@@ -681,36 +728,105 @@ TEST_F(RealFolder, ALockThatIsALinkOrAFolderIsNotTaken) {
   EXPECT_FALSE(std::filesystem::exists(root + "/elsewhere"));
 }
 
+// Runs a check on the real file system as an ordinary user, whose permissions are checked: in
+// this program when it is one; under the superuser (as in CI) in a child that has given up its
+// rights and become "nobody", with the folder made its own.  The check returns what went wrong,
+// or "" when all is well; kNoOrdinaryUser when there is no such user to become.
+constexpr const char* kNoOrdinaryUser = "no ordinary user to run as";
+std::string asOrdinaryUser(const std::string& root, const std::function<std::string()>& check) {
+  if (::geteuid() != 0) return check();
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr || nobody->pw_uid == 0) return kNoOrdinaryUser;
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  ::lchown(root.c_str(), uid, gid);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    ::lchown(entry.path().c_str(), uid, gid);
+  }
+  int answer[2];
+  if (::pipe(answer) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    ::close(answer[0]);
+    std::string wrong = "could not become nobody";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 &&
+        ::geteuid() != 0) {
+      wrong = check();
+    }
+    const ssize_t written = ::write(answer[1], wrong.data(), wrong.size());
+    ::_exit(written == static_cast<ssize_t>(wrong.size()) ? 0 : 1);
+  }
+  ::close(answer[1]);
+  std::string wrong;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    wrong.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(answer[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) wrong += " (the check did not end well)";
+  return wrong;
+}
+
 TEST_F(RealFolder, AFileThatCannotBeOpenedIsNotDamagedAndStaysWhereItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads a file of mode 000";
   std::filesystem::create_directories(root + "/games");
   const std::string path = root + "/games/g.json";
-  std::ofstream(path) << test::saveOf(oldGame());
+  const std::string bytes = test::saveOf(oldGame());
+  std::ofstream(path) << bytes;
   ::chmod(path.c_str(), 0);
-  PosixFiles files;
-  SaveFolder saves(files, root);
-  ASSERT_EQ(saves.open(), SaveFolder::Access::Own);
-  const auto games = saves.waitingGames();
-  ASSERT_EQ(games.size(), 1u);
-  EXPECT_FALSE(games[0].damaged);
-  EXPECT_EQ(games[0].problem, "Permission denied");
+  const std::string wrong = asOrdinaryUser(root, [&]() -> std::string {
+    PosixFiles files;
+    SaveFolder saves(files, root);
+    if (saves.open() != SaveFolder::Access::Own) return "not its own: " + saves.problem();
+    const auto games = saves.waitingGames();
+    if (games.size() != 1) return std::to_string(games.size()) + " games";
+    if (games[0].damaged) return "taken for damaged: " + games[0].problem;
+    if (games[0].problem != "Permission denied") return "problem: " + games[0].problem;
+    return "";
+  });
+  if (wrong == kNoOrdinaryUser) GTEST_SKIP() << wrong;
+  EXPECT_EQ(wrong, "");
+  ::chmod(path.c_str(), 0600);
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
 TEST_F(RealFolder, AReadOnlyFolderIsToldTheSameWayWithOrWithoutALockFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes in a folder of mode 0500";
-  for (const bool withLock : {true, false}) {
-    const std::string folder = root + (withLock ? "/with" : "/without");
+  const char* const locks[] = {"a lock file", "no lock file", "a link", "a folder"};
+  for (std::size_t i = 0; i < std::size(locks); ++i) {
+    const std::string lock = locks[i];
+    const std::string folder = root + "/" + std::to_string(i);
     std::filesystem::create_directories(folder + "/games");
     std::ofstream(folder + "/games/g.json") << test::saveOf(oldGame());
-    if (withLock) std::ofstream(folder + "/games/g.lock") << "";
-    ::chmod((folder + "/games").c_str(), 0500);
-    PosixFiles files;
-    SaveFolder saves(files, folder);
-    EXPECT_EQ(saves.open(), SaveFolder::Access::ReadOnly) << withLock;
-    EXPECT_EQ(saves.problem(), folder + "/games: Permission denied");
-    EXPECT_EQ(saves.waitingGames().size(), 1u);
-    ::chmod((folder + "/games").c_str(), 0700);
+    if (lock == "a lock file") std::ofstream(folder + "/games/g.lock") << "";
+    if (lock == "a link")
+      std::filesystem::create_symlink(root + "/nowhere", folder + "/games/g.lock");
+    if (lock == "a folder") std::filesystem::create_directory(folder + "/games/g.lock");
   }
+  const std::string wrong = asOrdinaryUser(root, [&]() -> std::string {
+    std::string wrong;
+    for (std::size_t i = 0; i < std::size(locks); ++i) {
+      const std::string lock = locks[i];
+      const std::string folder = root + "/" + std::to_string(i);
+      ::chmod((folder + "/games").c_str(), 0500);
+      PosixFiles files;
+      SaveFolder saves(files, folder);
+      if (saves.open() != SaveFolder::Access::ReadOnly) wrong += lock + ": not read-only; ";
+      if (saves.problem() != folder + "/games: Permission denied") {
+        wrong += lock + ": " + saves.problem() + "; ";
+      }
+      const auto games = saves.waitingGames();
+      if (games.size() != 1 || !games[0].game) wrong += lock + ": the game is not offered; ";
+      ::chmod((folder + "/games").c_str(), 0700);
+    }
+    return wrong;
+  });
+  if (wrong == kNoOrdinaryUser) GTEST_SKIP() << wrong;
+  EXPECT_EQ(wrong, "");
 }
 
 volatile std::sig_atomic_t quitArrived = 0;

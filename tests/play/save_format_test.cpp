@@ -198,6 +198,21 @@ TEST_P(RefusedByName, NamesTheField) {
 INSTANTIATE_TEST_SUITE_P(
     SaveFormat, RefusedByName,
     ::testing::Values(
+        NamedRefusal{"year 62", [](Json& d) { field(d, "year") = 62; },
+                     "the year is out of range (62)"},
+        NamedRefusal{"a player count beyond 16 bits",
+                     [](Json& d) { field(d, "playerCount") = 70000; },
+                     "playerCount is out of range (70000)"},
+        NamedRefusal{"an interest rate of 4%", [](Json& d) { field(d, "interestRate")[1] = 4; },
+                     "interestRate[2] is out of range (4)"},
+        NamedRefusal{"a fund of company 0", [](Json& d) { field(d, "fundComponent")[0][0] = 0; },
+                     "fundComponent(1,38) is out of range (0)"},
+        NamedRefusal{"a suspension of 101 years",
+                     [](Json& d) { field(d, "suspension")[1] = 101; },
+                     "player 2's suspension is out of range (101)"},
+        NamedRefusal{"a price beyond single precision",
+                     [](Json& d) { field(d, "stockData")[4][0] = 1e39; },
+                     "stockData[5][1] is out of range (1e+39)"},
         NamedRefusal{"a negative fund factor", [](Json& d) { field(d, "fundFactor")[0] = -1.0; },
                      "fundFactor[38] is out of range (-1)"},
         NamedRefusal{"a fund factor of 0", [](Json& d) { field(d, "fundFactor")[1] = 0.0; },
@@ -382,6 +397,32 @@ TEST(SaveFormat, TheLastPlayerMayBeAComputerOfAnyLevelTheSetUpTakes) {
     const auto outcome = readSave(document.dump());
     ASSERT_TRUE(outcome.game) << level << ": " << outcome.problem;
     EXPECT_EQ(outcome.game->state.computerLevel[3], level);
+  }
+}
+
+// A huge account whose short positions were all bought back keeps a credit of a few units in the
+// last place of its figures, as its doubles rounded: the game saved it, and it reads back.  A
+// credit that far off its positions' sum in an ordinary account is refused.
+TEST(SaveFormat, AShortCreditOffItsSumByTheRoundingOfAHugeAccountReadsBack) {
+  struct Case {
+    double cash;
+    double credit;
+    bool accepted;
+  };
+  // A unit in the last place of 9.266614465e20 is 131,072 dollars.
+  for (const Case& c :
+       {Case{9.266614465e20, 2 * 131072.0, true}, Case{9.266614465e20, 4 * 131072.0, true},
+        Case{9.266614465e20, 1e9, false}, Case{5000, 2 * 131072.0, false}}) {
+    Json document = Json::parse(sampleText());
+    for (Json& row : field(document, "positionShortCredit")) row[0] = 0.0;
+    for (Json& row : field(document, "shares")) {
+      if (row[0].get<double>() < 0) row[0] = 0.0;
+    }
+    field(document, "cash")[0] = c.cash;
+    field(document, "shortCredit")[0] = c.credit;
+    const auto outcome = readSave(document.dump());
+    EXPECT_EQ(bool(outcome.game), c.accepted)
+        << c.cash << ", " << c.credit << ": " << outcome.problem;
   }
 }
 

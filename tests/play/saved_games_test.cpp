@@ -295,6 +295,9 @@ TEST(SavedGames, AnUnreadableSaveIsToldWithItsPathAndKeptAsideAndANewGameBegins)
   EXPECT_EQ(test.textAt(6, 4, 18), "could not be read:");
   EXPECT_EQ(test.textAt(7, 4, 28), "not JSON (line 1, column 45)");
   EXPECT_EQ(test.textAt(9, 4, 19), "It is kept aside as");
+  // The name kept aside breaks before its ending.
+  EXPECT_EQ(test.textAt(10, 4, 29), "2026-12-30-2000-ann-bob.json ");
+  EXPECT_EQ(test.textAt(11, 4, 14), ".unreadable.1 ");
   EXPECT_TRUE(test.screenHas("Press any key for a new game."));
   EXPECT_EQ(machine.files.contents(kGame + ".unreadable.1"),
             "{\"format\": \"bourse saved game\", \"version\": 1");
@@ -329,8 +332,13 @@ TEST_P(DamagedSave, IsNamedWithWhatIsWrongAndItsGoodBackupIsOfferedAndTaken) {
   first.files.put(kBackup, test::saveOf(before));
   test::runFromStartUp(asked, "", first.options());
   EXPECT_TRUE(asked.screenHas(GetParam().reason)) << asked.screenText();
-  EXPECT_TRUE(asked.screenHas("Continue from the save before,")) << asked.screenText();
-  EXPECT_TRUE(asked.screenHas("year 2 (y/n)?"));
+  // The question over two rows, one under the other.
+  int question = 0;
+  for (int row = 3; row <= 24 && question == 0; ++row) {
+    if (asked.textAt(row, 4, 30) == "Continue from the save before,") question = row;
+  }
+  ASSERT_NE(question, 0) << asked.screenText();
+  EXPECT_EQ(asked.textAt(question + 1, 4, 14), "year 2 (y/n)? ") << asked.screenText();
   // Taken: the game goes on from the save before, and saves over its own file again.
   TestGame test;
   test::runFromStartUp(test, "y", machine.options());
@@ -635,6 +643,12 @@ TEST(SavedGames, AGamePlayedInAnotherWindowIsRefusedOnTheListWithTheReason) {
   test::runFromStartUp(test, "1", machine.options());
   EXPECT_EQ(test.textAt(5, 29, 6), "in use");
   EXPECT_TRUE(test.screenHas("Game 1 is being played in another")) << test.screenText();
+  // The question after it stands alone on the rows where the refusal was.
+  TestGame asked;
+  test::runFromStartUp(asked, "1d", machine.options());
+  EXPECT_EQ(asked.textAt(21, 1, 40), "   Delete which game (1-2)?             ")
+      << asked.screenText();
+  EXPECT_EQ(asked.textAt(22, 1, 40), std::string(40, ' '));
   // Nor can it be deleted.
   TestGame deleting;
   test::runFromStartUp(deleting, "d1y", machine.options());
@@ -687,31 +701,68 @@ TEST(SavedGames, NoFolderIsToldOnTheFirstScreenWithTheReason) {
   }
 }
 
+// A folder that cannot be written (mode 0500) is told the same way whatever its lock is: a lock
+// file, none, a link or a folder.
 TEST(SavedGames, AFolderThatCannotBeWrittenOffersItsGamesAndSaysTheyWillNotBeSaved) {
+  const std::string lock = kGames + "/2026-12-30-2000-ann-bob.lock";
+  struct Case {
+    const char* what;
+    std::function<void(FakeFiles&)> put;
+  };
+  for (const Case& c : {
+           Case{"a lock file", [&](FakeFiles& f) { f.put(lock, ""); }},
+           Case{"no lock file", [](FakeFiles&) {}},
+           Case{"a link", [&](FakeFiles& f) { f.putLink(lock); }},
+           Case{"a folder", [&](FakeFiles& f) { f.putFolder(lock); }},
+       }) {
+    Machine machine;
+    machine.files.canWriteFails = EACCES;
+    machine.files.put(kGame, test::saveOf(waitingGame()));
+    c.put(machine.files);
+    const std::set<std::string> before = machine.files.names();
+    TestGame test;
+    test::runFromStartUp(test, "", machine.options());
+    EXPECT_EQ(test.textAt(3, 4, 28), "This game will not be saved:") << c.what;
+    EXPECT_EQ(test.textAt(4, 4, 30), std::string(kFolder) + "/") << test.screenText();
+    EXPECT_EQ(test.textAt(5, 4, 24), "games: Permission denied") << c.what;
+    EXPECT_TRUE(test.screenHas("Press any key to go on.")) << c.what;
+    TestGame offered;
+    test::runFromStartUp(offered, " ", machine.options());
+    EXPECT_TRUE(offered.screenHas("Continue this game (y/n)?")) << c.what;
+    TestGame played;
+    test::runFromStartUp(played, std::string(" y") + test::kPurchaseKeys, machine.options());
+    EXPECT_EQ(played.state().year, waitingGame().state.year) << c.what;
+    EXPECT_EQ(played.state().shares(1, 1), waitingGame().state.shares(1, 1) + 10) << c.what;
+    EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame())) << c.what;
+    EXPECT_EQ(machine.files.names(), before) << c.what;
+  }
+}
+
+// On a file system without second names, a new game begun beside the waiting one whose first
+// save fails (a full disk) leaves the waiting game as it was, offered at the next start.
+TEST(SavedGames, WithoutSecondNamesAndADiskFullTheWaitingGameIsStillOffered) {
   Machine machine;
-  machine.files.canWriteFails = EACCES;
+  machine.files.linkFails = EPERM;
   machine.files.put(kGame, test::saveOf(waitingGame()));
-  TestGame test;
-  test::runFromStartUp(test, "", machine.options());
-  EXPECT_EQ(test.textAt(3, 4, 28), "This game will not be saved:");
-  EXPECT_TRUE(test.screenHas("Permission denied"));
-  EXPECT_TRUE(test.screenHas("Press any key to go on."));
-  TestGame played;
-  test::runFromStartUp(played, std::string(" y") + test::kPurchaseKeys, machine.options());
-  EXPECT_EQ(played.state().year, waitingGame().state.year);
-  EXPECT_EQ(machine.files.contents(kGame), test::saveOf(waitingGame()));
+  machine.files.createFails = ENOSPC;
+  TestGame fresh;
+  test::runFromStartUp(fresh, std::string("n") + test::kSetUpKeys, machine.options());
+  EXPECT_EQ(fresh.textAt(21, 47, 26), "This game cannot be saved:") << fresh.screenText();
+  EXPECT_EQ(fresh.state().year, 1);
   EXPECT_EQ(machine.files.names(), (std::set<std::string>{kGame}));
+  machine.files.createFails = 0;
+  TestGame next;
+  test::runFromStartUp(next, "y", machine.options());
+  EXPECT_EQ(json(next.state()), json(waitingGame().state));
 }
 
 // --- The screen first, then the disk ------------------------------------------------------------
 
 TEST(SavedGames, TheReportOfATradeIsShownBeforeItsSaveAndNoKeyIsReadUntilTheSaveIsDone) {
   Machine machine;
-  VirtualClock clock;
-  test::RecordingTerminal terminal(clock);
-  Console console(terminal, clock);
-  Game game{GameState{}, console};
-  terminal.watch(console);
+  TestGame t(test::Keep::ScreensAndWaits);
+  test::RecordingTerminal& terminal = t.terminal;
+  Game& game = t.game;
   // At each write of a save: what had been shown and how many keys had been read.
   struct Moment {
     std::size_t shots;
@@ -751,11 +802,9 @@ TEST(SavedGames, TheReportOfATradeIsShownBeforeItsSaveAndNoKeyIsReadUntilTheSave
 
 TEST(SavedGames, TheMainScreenIsShownBeforeItIsSaved) {
   Machine machine;
-  VirtualClock clock;
-  test::RecordingTerminal terminal(clock);
-  Console console(terminal, clock);
-  Game game{GameState{}, console};
-  terminal.watch(console);
+  TestGame t(test::Keep::ScreensAndWaits);
+  test::RecordingTerminal& terminal = t.terminal;
+  Game& game = t.game;
   std::vector<std::size_t> shotsAtWrite;
   machine.files.onOperation = [&](const std::string& op) {
     if (op.rfind("create", 0) == 0) shotsAtWrite.push_back(terminal.shots.size());

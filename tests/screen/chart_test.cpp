@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/recording_terminal.hpp"
+#include "support/test_game.hpp"
 
 namespace bourse {
 namespace {
@@ -19,13 +19,9 @@ using screen::ChartArea;
 using screen::ChartLayout;
 using screen::ChartSeries;
 
-// A console on the recording terminal; the chart is judged on the screen it presents.
-struct ChartScreen {
-  VirtualClock clock{0.0};
-  test::RecordingTerminal terminal{clock};
-  Console console{terminal, clock};
-
-  ChartScreen() {
+// The test game's console; the chart is judged on the screen it presents.
+struct ChartScreen : test::TestGame {
+  ChartScreen() : TestGame(test::Keep::Screens) {
     // Every cell outside the chart holds a mark of its own, so a stray write shows.
     console.setColor(2, 5);
     for (int row = 1; row <= 43; ++row) {

@@ -396,7 +396,8 @@ TEST(Soak, TheLastYearOfAWildGameShowsEveryFigureWhole) {
 
 // Long wild games of absurd answers once found unsound, each played as its own case: a short sale
 // of a stock priced 0 booked for a huge count, which took the seller's net assets to minus
-// infinity (20005, 20284).
+// infinity (20005, 20284); a short credit once reported off its positions' sum in a huge account
+// (20160).
 class NamedFuzzSeed : public ::testing::TestWithParam<int> {};
 
 TEST_P(NamedFuzzSeed, StaysSound) {
@@ -408,7 +409,23 @@ TEST_P(NamedFuzzSeed, StaysSound) {
   EXPECT_TRUE(outcome.reachedPlay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, NamedFuzzSeed, ::testing::Values(20005, 20284));
+INSTANTIATE_TEST_SUITE_P(Fuzz, NamedFuzzSeed, ::testing::Values(20005, 20284, 20160));
+
+// Long wild games whose computer grows an account of 1e17 to 1e20 dollars: once its positions are
+// bought back, its short credit is a few units in the last place of its figures away from their
+// sum, as the doubles round; the books balance (103374, 105236, 105669, 203156).
+class NamedSoakSeed : public ::testing::TestWithParam<int> {};
+
+TEST_P(NamedSoakSeed, StaysSound) {
+  const int seed = GetParam();
+  const GameOutcome outcome = playOneGame(seed, Style::Plausible, SetUp::LongAndWild, 30000);
+  std::string report;
+  for (const std::string& fault : outcome.faults) report += fault + "\n";
+  EXPECT_TRUE(outcome.faults.empty()) << "seed " << seed << ":\n" << report;
+  EXPECT_TRUE(outcome.reachedPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, NamedSoakSeed, ::testing::Values(103374, 105236, 105669, 203156));
 
 }  // namespace
 }  // namespace bourse::test

@@ -184,5 +184,49 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Fast", "Ann", "Income"},
                     {2, 3, 1}}));
 
+// The short credit against the sum of the positions' credits: exact in an ordinary account, to a
+// few units in the last place of its largest figure in a huge one.
+struct CreditCase {
+  const char* what;
+  double cash;
+  double credit;
+  double position1;
+  double position2;
+  bool balances;
+};
+
+class CreditBalance : public ::testing::TestWithParam<CreditCase> {};
+
+TEST_P(CreditBalance, WithinFourUnitsInTheLastPlaceOfTheLargestFigure) {
+  const CreditCase& c = GetParam();
+  GameState s;
+  s.playerCount = 1;
+  s.cash[1] = c.cash;
+  s.shortCredit[1] = c.credit;
+  s.positionShortCredit(3, 1) = c.position1;
+  s.positionShortCredit(17, 1) = c.position2;
+  EXPECT_EQ(shortCreditBalances(s, 1), c.balances) << c.what;
+}
+
+// A unit in the last place of 9.266614465e20 is 131,072 dollars.
+constexpr double kHugeCash = 9.266614465e20;
+constexpr double kUnit = 131072;
+
+INSTANTIATE_TEST_SUITE_P(
+    Valuation, CreditBalance,
+    ::testing::Values(
+        CreditCase{"an ordinary account", 5000, 1000, 600, 400, true},
+        CreditCase{"a dollar out in an ordinary account", 5000, 1001, 600, 400, false},
+        CreditCase{"a cent out in an ordinary account", 5000, 1000.01, 600, 400, false},
+        CreditCase{"nothing short", 5000, 0, 0, 0, true},
+        // A huge account whose positions were all bought back: what is left over is the
+        // rounding of the sums it went through.
+        CreditCase{"two units left over", kHugeCash, 2 * kUnit, 0, 0, true},
+        CreditCase{"four units left over", kHugeCash, 4 * kUnit, 0, 0, true},
+        CreditCase{"five units left over", kHugeCash, 5 * kUnit, 0, 0, false},
+        CreditCase{"a million left over", kHugeCash, 1e6, 0, 0, false},
+        CreditCase{"huge positions", 0, 3e20 + kUnit, 1e20, 2e20, true},
+        CreditCase{"huge positions a tenth out", 0, 3.3e20, 1e20, 2e20, false}));
+
 }  // namespace
 }  // namespace bourse

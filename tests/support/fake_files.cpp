@@ -157,6 +157,7 @@ FileError FakeFiles::rename(const std::string& from, const std::string& to) {
 
 FileError FakeFiles::link(const std::string& from, const std::string& to) {
   if (failsNow("link " + from + " " + to)) return failWith;
+  if (linkFails != 0) return linkFails;
   const auto found = names_.find(from);
   if (found == names_.end()) return ENOENT;
   if (names_.count(to) != 0) return EEXIST;

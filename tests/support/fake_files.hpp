@@ -49,6 +49,8 @@ class FakeFiles : public play::save::Files {
   int crashAt = 0;
   // Makes every create fail (a folder that cannot be written, a full disk).
   play::save::FileError createFails = 0;
+  // Makes every link fail (a file system without second names, FAT say: EPERM).
+  play::save::FileError linkFails = 0;
   // Makes the folder impossible to create.
   play::save::FileError makeFoldersFails = 0;
   // Files that cannot be opened for reading (their mode 000, say), with the error.

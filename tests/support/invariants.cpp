@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "state/state.hpp"
+
 namespace bourse::test {
 
 namespace {
@@ -83,7 +85,7 @@ std::vector<std::string> stateFaults(const GameState& s) {
       creditSum += s.positionShortCredit(stock, p);
     }
     const double credit = s.shortCredit[p];
-    check(faults, std::fabs(credit - creditSum) <= 1e-6 * std::max(1.0, std::fabs(credit)), [&] {
+    check(faults, shortCreditBalances(s, p), [&] {
       return std::string(at("shortCredit", p) + " = " + std::to_string(credit) +
                          " but the positions hold " + std::to_string(creditSum));
     });

@@ -253,10 +253,11 @@ std::string lengthWords(int years) {
 std::string kindWords(const HallPlayer& player) {
   switch (player.kind) {
     case HallPlayer::Kind::Computer: {
-      std::string level = plainNumber(player.level);
+      // At most ten characters, in the short form when the plain one is longer (never cut).
+      std::string level = plainNumberInRoom(player.level, 12);
       level.erase(0, level.find_first_not_of(' '));
       level.erase(level.find_last_not_of(' ') + 1);
-      return "computer (level " + level.substr(0, 10) + ")";
+      return "computer (level " + level + ")";
     }
     case HallPlayer::Kind::FundInvestor:
       return "fund investor";

@@ -14,23 +14,61 @@ namespace {
 // F8 is the trap of the quit question.
 constexpr int kQuitKey = 8;
 
-std::string bare(Number value) {
-  std::string text = plainNumber(value);
+std::string trimmed(std::string text) {
   text.erase(0, text.find_first_not_of(' '));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
+std::string bare(Number value) {
+  return trimmed(plainNumber(value));
+}
+
+// A figure in at most `room` characters, in the short form when its plain one is longer, keeping
+// what decimals fit ("1.23", "1E300").
+std::string bareIn(Number value, std::size_t room) {
+  return trimmed(plainNumberInRoom(value, room + 2));
+}
+
+// The page's cells are ten and eleven characters wide; a figure never loses its last characters
+// to them (a level of 12 would read as 1).
+constexpr std::size_t kKindCell = 10;
+constexpr std::size_t kSettingsCell = 11;
+
 std::string shortKind(const HallPlayer& player) {
   switch (player.kind) {
-    case HallPlayer::Kind::Computer:
-      return "computer " + bare(player.level).substr(0, 2);
+    case HallPlayer::Kind::Computer: {
+      const std::string level = bare(player.level);
+      // (Appended piece by piece: g++ 12 warns falsely on concatenations of temporaries.)
+      std::string kind = level.size() <= kKindCell - 9 ? "computer " : "comp ";
+      kind.append(level.size() <= kKindCell - 9 ? level : bareIn(player.level, kKindCell - 5));
+      return kind;
+    }
     case HallPlayer::Kind::FundInvestor:
       return "fund";
     case HallPlayer::Kind::Human:
       break;
   }
   return "human";
+}
+
+// The wildness and the salary (at most "$10,000"): the salary as the listing writes it and the
+// wildness in the room left; a wildness too long even in its short form (typed as 1E300) leaves
+// the salary its short form ("$1E4").
+std::string settingsCell(double wildness, double salary) {
+  const auto roomBeside = [](const std::string& pay) {
+    return pay.size() + 2 < kSettingsCell ? kSettingsCell - 1 - pay.size() : 1;
+  };
+  std::string pay = dollars(salary);
+  std::string wild = bareIn(wildness, roomBeside(pay));
+  if (wild.size() > roomBeside(pay)) {
+    pay = shortNumber(salary, 3);
+    pay.insert(pay.begin(), '$');
+    wild = bareIn(wildness, roomBeside(pay));
+  }
+  wild.push_back(' ');
+  wild.append(pay);
+  return wild;
 }
 
 screen::HallPage pageOf(const Hall& hall, std::size_t added) {
@@ -52,7 +90,7 @@ screen::HallPage pageOf(const Hall& hall, std::size_t added) {
     const HallGame& g = hall.games[table[place]];
     const HallPlayer& best = g.players.at(bestPlayerOf(g));
     page.rows.push_back({place + 1, best.name, shortKind(best), best.netAssets, g.date,
-                         bare(g.wildness) + " " + dollars(g.salary), isNew});
+                         settingsCell(g.wildness, g.salary), isNew});
   }
   page.rankLine = rankLine(hall, added);
   return page;

@@ -171,16 +171,32 @@ void write(std::string& out, const Matrix<T, First, Last, FirstColumn, LastColum
   out += ']';
 }
 
+// A figure as the save writes it, to name it in a refusal.
+std::string figureText(double x) {
+  if (!std::isfinite(x)) return std::isnan(x) ? "not a number" : (x > 0 ? "infinite" : "-infinite");
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::string(buffer, result.ptr);
+}
+// A figure named in words ("the year") and out of its range, with the figure to six digits, so
+// that the whole stays a short line.
+std::string beyond(const std::string& words, double x) {
+  if (!std::isfinite(x)) return words + " is out of range (" + figureText(x) + ")";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", x);
+  return words + " is out of range (" + buffer + ")";
+}
+
 // --- Reading: types and lengths ---------------------------------------------------------------
 
 void fromJson(const Json& j, const std::string& name, std::int16_t& x) {
   if (j.is_number_unsigned()) {
     const auto value = j.get<std::uint64_t>();
-    if (value > 32767) throw Refusal(name + " is out of range");
+    if (value > 32767) throw Refusal(beyond(name, static_cast<double>(value)));
     x = static_cast<std::int16_t>(value);
   } else if (j.is_number_integer()) {
     const auto value = j.get<std::int64_t>();
-    if (value < -32768 || value > 32767) throw Refusal(name + " is out of range");
+    if (value < -32768 || value > 32767) throw Refusal(beyond(name, static_cast<double>(value)));
     x = static_cast<std::int16_t>(value);
   } else {
     throw Refusal(name + " is not a whole number");
@@ -196,8 +212,9 @@ void fromJson(const Json& j, const std::string& name, double& x) {
   x = realFromJson(j, name);
 }
 void fromJson(const Json& j, const std::string& name, float& x) {
-  x = toSingle(realFromJson(j, name));
-  if (!std::isfinite(x)) throw Refusal(name + " is out of range");
+  const double value = realFromJson(j, name);
+  x = toSingle(value);
+  if (!std::isfinite(x)) throw Refusal(beyond(name, value));
 }
 void fromJson(const Json& j, const std::string& name, std::string& x) {
   if (!j.is_string()) throw Refusal(name + " is not a text");
@@ -288,13 +305,6 @@ std::string screenSafe(const std::string& text) {
 // --- The figures a save may hold ---------------------------------------------------------------
 // One function for the reader and the writer: a state the reader would refuse is never written.
 
-// A figure as the save writes it, to name it in a refusal.
-std::string figureText(double x) {
-  if (!std::isfinite(x)) return std::isnan(x) ? "not a number" : (x > 0 ? "infinite" : "-infinite");
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-  return std::string(buffer, result.ptr);
-}
 std::string outOfRange(const std::string& field, double x) {
   return field + " is out of range (" + figureText(x) + ")";
 }
@@ -381,13 +391,13 @@ std::string playerProblem(const GameState& s, int p) {
   const std::string who = "player " + std::to_string(p) + "'s ";
   if (!plainName(s.playerName[p])) return who + "name is not 13 plain characters";
   if (!whole(s.debtCount[p]) || !within(s.debtCount[p], 0, kLastYear)) {
-    return who + "debt count is out of range";
+    return beyond(who + "debt count", s.debtCount[p]);
   }
   if (!whole(s.suspension[p]) || !within(s.suspension[p], 0, kLifeBan)) {
-    return who + "suspension is out of range";
+    return beyond(who + "suspension", s.suspension[p]);
   }
   if (s.fundCallMark[p] != 0 && s.fundCallMark[p] != kFundCallMarked) {
-    return who + "fund call mark is out of range";
+    return beyond(who + "fund call mark", s.fundCallMark[p]);
   }
   if (s.computerLevel[p] != 0) {
     if (p != s.playerCount) return who + "computer level: not the last player";
@@ -420,9 +430,12 @@ std::string playerProblem(const GameState& s, int p) {
     }
     creditSum += credit;
   }
-  // The same precision the game's own books are checked to.
+  // The books balance to the rounding of their doubles; a save within a millionth of the credit
+  // is taken as well, as it always was.
   const double credit = s.shortCredit[p];
-  if (std::fabs(credit - creditSum) > 1e-6 * std::max(1.0, std::fabs(credit))) {
+  const bool withinAMillionth =
+      std::fabs(credit - creditSum) <= 1e-6 * std::max(1.0, std::fabs(credit));
+  if (!withinAMillionth && !shortCreditBalances(s, p)) {
     return who + "short credit is not its positions' sum";
   }
   // Holdings so large that their value is no longer a figure: the first screen could not show
@@ -454,7 +467,7 @@ bool emptyPlayer(const GameState& s, int p) {
 // recorded anywhere else.
 std::string roadProblem(const GameState& s) {
   if (!within(s.netAssetHistoryFirstYear, 1, s.year))
-    return "the road's first year is out of range";
+    return beyond("the road's first year", s.netAssetHistoryFirstYear);
   for (int year = 1; year <= kLastYear; ++year) {
     const bool recorded = year >= s.netAssetHistoryFirstYear && year <= s.year;
     for (int p = 1; p <= kMaxPlayers; ++p) {
@@ -500,18 +513,22 @@ std::string stateProblem(const GameState& s) {
   visitRoadFields(s, checkReal);
   if (!finite.empty()) return finite;
   if (std::string words = wordsProblem(s); !words.empty()) return words;
-  if (!within(s.playerCount, 1, kMaxPlayers)) return "the player count is out of range";
-  if (!within(s.gameYears, 0, kHighestGameYears)) return "the years of play are out of range";
+  if (!within(s.playerCount, 1, kMaxPlayers)) return beyond("the player count", s.playerCount);
+  if (!within(s.gameYears, 0, kHighestGameYears)) {
+    return beyond("the years of play", s.gameYears);
+  }
   // The main screen shows at most the year after the last one of play (year 1 of a game set to
   // 0 years), and never year 61, whose year end would need a 62nd.
   if (!within(s.year, 1, std::min(s.gameYears + 1, kHighestGameYears))) {
-    return "the year is out of range";
+    return beyond("the year", s.year);
   }
-  if (s.redrawFlag != 0 && s.redrawFlag != 9) return "the redraw flag is out of range";
+  if (s.redrawFlag != 0 && s.redrawFlag != 9) return beyond("the redraw flag", s.redrawFlag);
   if (s.computerWorkingLevel != 0) return "the computer's turn is under way";
-  if (!(s.wildness >= 1)) return "the wildness is out of range";
+  if (!(s.wildness >= 1)) return beyond("the wildness", s.wildness);
   // The set-up's own test of a salary, and its largest.
-  if (!(toSingle(s.salary) > -0.000001f && s.salary <= 10000)) return "the salary is out of range";
+  if (!(toSingle(s.salary) > -0.000001f && s.salary <= 10000)) {
+    return beyond("the salary", s.salary);
+  }
 
   for (int stock = 1; stock <= kStockCount; ++stock) {
     const std::string which = "stock " + std::to_string(stock) + "'s ";
@@ -520,9 +537,9 @@ std::string stateProblem(const GameState& s) {
       return outOfRange(at("price", stock), s.price(stock));
     }
     if (!within(s.volatility(stock), 0, kHighestRating))
-      return which + "volatility is out of range";
+      return beyond(which + "volatility", s.volatility(stock));
     if (!within(s.outlook(stock), -kHighestRating, kHighestRating)) {
-      return which + "outlook is out of range";
+      return beyond(which + "outlook", s.outlook(stock));
     }
     for (int year = 1; year <= kLastYear; ++year) {
       if (!within(s.priceHistory(stock, year), 0, highestPriceOf(stock))) {
@@ -554,12 +571,15 @@ std::string stateProblem(const GameState& s) {
   }
   for (int year = 1; year <= s.year; ++year) {
     // Every year's rate is drawn from 5% to 20%.
-    if (!within(s.interestRate[year], 5, 20)) return "an interest rate is out of range";
+    if (!within(s.interestRate[year], 5, 20)) {
+      return beyond(at("interestRate", year), s.interestRate[year]);
+    }
   }
   for (int fund = kFirstFund; fund <= kLastFund; ++fund) {
     for (int slot = 1; slot <= kFundSlots; ++slot) {
       if (!within(s.fundComponent(slot, fund), 1, kCompanyCount)) {
-        return "a fund's company is out of range";
+        return beyond("fundComponent(" + std::to_string(slot) + "," + std::to_string(fund) + ")",
+                      s.fundComponent(slot, fund));
       }
     }
   }
