@@ -9,6 +9,8 @@ namespace bourse::analyst {
 // What each request costs, paid before it is heard, and what the complete listing costs on top.
 inline constexpr double kRequestFee = 30;
 inline constexpr double kListingFee = 250;
+// In this many answers out of a hundred the analysis of a stock is made up.
+inline constexpr double kMadeUpAnswersInAHundred = 10;
 
 // F6: the whole visit.  Asks which player visits with the trading room's player question (no
 // player, or an automatic one with its retort, ends the visit).  After the welcome, while the

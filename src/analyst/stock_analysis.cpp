@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analyst/analyst.hpp"
 #include "analyst/internal.hpp"
 #include "console/lines.hpp"
 #include "screen/screen.hpp"
@@ -69,7 +70,7 @@ void showStockAnalysis(Game& game, int& stock) {
   // One answer in ten is made up: a random stock with random ratings.
   float vi = volatilityIndex(state.volatility(stock));
   float oi = outlookIndex(state.outlook(stock));
-  if (console.random() * 100.0 < 10) {
+  if (console.random() * 100.0 < kMadeUpAnswersInAHundred) {
     stock = static_cast<int>(floorOf(console.random() * 40.0 + 1));
     oi = static_cast<float>(floorOf(console.random() * 10.0 + 1));
     vi = static_cast<float>(floorOf(console.random() * 9.0 + 1));

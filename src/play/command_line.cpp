@@ -126,11 +126,11 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "F9 or ? the help pages, Space and PgDn or PgUp through them, Esc back to the game.\n"
       "\n"
       "Each game is saved as it goes in a file of its own in $XDG_STATE_HOME/bourse/games/\n"
-      "(~/.local/state/bourse/games/ when XDG_STATE_HOME is not set); the hall of fame, and\n"
-      "each game played to its end (in finished/, for --export --from), in\n"
-      "$XDG_DATA_HOME/bourse/ (~/.local/share/bourse/)";
+      "(~/.local/state/bourse/games/ when XDG_STATE_HOME is not set)";
   if (saveFolder) text += ",\nhere " + *saveFolder + "/games/";
-  text += ".\n";
+  text +=
+      ";\nthe hall of fame, and each game played to its end (in finished/, for --export --from),\n"
+      "in $XDG_DATA_HOME/bourse/ (~/.local/share/bourse/).\n";
   return text;
 }
 

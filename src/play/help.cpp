@@ -99,7 +99,8 @@ std::vector<std::string> keysPage() {
       "Backspace corrects. A wrong entry gets \"Redo from start\" and is asked",
       "again where it stood. At a menu, press the digit alone.",
       "",
-      "F8 works everywhere, even in the middle of an action: N goes back to",
+      "F8 works everywhere, even in the middle of an action (pressed while you",
+      "type an answer, it asks once Enter ends the answer): N goes back to",
       "where you were. The other keys start their action on the main screen;",
       "inside an action they are ordinary keys.",
   };
@@ -111,7 +112,7 @@ std::vector<std::string> yearPage() {
   return {
       "There are no turns within a year: anyone may open, close and look as",
       "often as they like, in any order. When everyone is done, press F5.",
-      "Everyone starts with " + dollars(setup::kStartingMoney) +
+      "Everyone starts with " + dollars(kStartingMoney) +
           "; the salary chosen at the set-up (up to",
       dollars(setup::kMaxSalary) + ") is paid to every player at every year end.",
       "",
@@ -219,9 +220,10 @@ std::vector<std::string> lotsPage() {
 
 std::vector<std::string> fundsPage() {
   return {
-      "Stocks 38 to 40 are mutual funds: Fast Mutual Shares holds the five",
-      "most volatile companies, Safe Mutual Shares the five least volatile,",
-      "and Income Mutual Shares the five with the highest yields. Their",
+      "Stocks " + whole(kFirstFund) + " to " + whole(kLastFund) +
+          " are mutual funds: Fast Mutual Shares holds the " + whole(kFundSlots),
+      "most volatile companies, Safe Mutual Shares the " + whole(kFundSlots) + " least volatile,",
+      "and Income Mutual Shares the " + whole(kFundSlots) + " with the highest yields. Their",
       "prices follow their companies', and they are composed anew every year.",
       "",
       "# Fund investors",
@@ -248,12 +250,13 @@ std::vector<std::string> analystPage() {
       "  1) an individual stock: its volatility and outlook, and what to do",
       "  2) a purchase recommendation",
       "  3) a short recommendation",
-      "  4) the complete listing of all 40 stocks with star ratings, " +
+      "  4) the complete listing of all " + whole(kStockCount) + " stocks with star ratings, " +
           dollars(analyst::kListingFee) + " more",
       "",
       "The listing's fee is paid whatever your cash: it may leave you in debt.",
       "",
-      "He is honest about being unreliable: one answer in ten is made up.",
+      "He is honest about being unreliable: one answer in " +
+          whole(100 / analyst::kMadeUpAnswersInAHundred) + " is made up.",
   };
 }
 
@@ -312,6 +315,12 @@ std::vector<std::string> savesPage() {
       "(~/.local/state/bourse/games when XDG_STATE_HOME is not set). A file",
       "that cannot be read is never used: it is kept aside. A game that",
       "reaches its end and is not extended leaves no save behind.",
+      "",
+      "# The hall of fame",
+      "A game that ends (the extension answered 0) joins the hall of fame:",
+      "a page shows where it stands among the games of the same length, and",
+      "bourse --hall-of-fame prints every table. It is kept under",
+      "$XDG_DATA_HOME/bourse (~/.local/share/bourse when it is not set).",
       "",
       "bourse --help lists the options and where the games are kept.",
   };

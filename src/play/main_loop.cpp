@@ -56,12 +56,17 @@ std::vector<int> heldKeys(std::span<const ActionKey> table) {
   return held;
 }
 
-// What every key does around its action: the held keys off, the action, the keys on again, and
-// the main screen asked to redraw.  F8 switches nothing: it can be pressed inside any action,
-// and when the players decide to go on, the action carries on where it was.
+// The hint on the main screen that help is there.
+constexpr std::string_view kHelpHint = "? or F9: help";
+
+// What every key does around its action: the held keys off, the hint taken off the main screen
+// the action starts from, the action, the keys on again, and the main screen asked to redraw.
+// F8 switches nothing and leaves the screen as it is: it can be pressed inside any action, and
+// when the players decide to go on, the action carries on where it was.
 void runKey(Game& game, const std::vector<int>& switched,
             const std::function<void(Game&)>& action) {
   for (int key : switched) game.console.keyTrapOff(key);
+  if (!switched.empty()) screen::eraseHelpHint(game, kHelpHint);
   if (action) action(game);
   for (int key : switched) game.console.keyTrapOn(key);
   requestRedraw(game.state);
@@ -109,7 +114,7 @@ void mainLoop(Game& game, const std::function<void(Game&)>& atEachWait,
   for (;;) {
     updateNetAssets(game.state);
     screen::drawMainScreen(game, labels);
-    screen::drawHelpHint(game, "? or F9: help");
+    screen::drawHelpHint(game, kHelpHint);
     if (atEachWait) atEachWait(game);
     // Any other key ends the wait and is thrown away; an action key's handler runs between two
     // polls and asks for the redraw through the flag.  The wait comes before each poll: it takes

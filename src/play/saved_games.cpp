@@ -25,25 +25,31 @@ std::string screenLine(std::string text, std::size_t width) {
 }
 
 // A text over as many lines of the width as it needs, broken after a blank or a slash where
-// one is near (a path breaks at its folders), or else before a dot (a file's name before its
-// ending).
+// one is near (a path breaks at its folders).
 std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   std::string rest = screenLine(text, text.size());
   while (rest.size() > width) {
-    std::size_t cut = 0;
-    for (std::size_t i = width; i > width / 2 && cut == 0; --i) {
-      if (rest[i - 1] == ' ' || rest[i - 1] == '/') cut = i;
+    std::size_t cut = width;
+    for (std::size_t i = width; i > width / 2; --i) {
+      if (rest[i - 1] == ' ' || rest[i - 1] == '/') {
+        cut = i;
+        break;
+      }
     }
-    for (std::size_t i = width; i > width / 2 && cut == 0; --i) {
-      if (rest[i] == '.') cut = i;
-    }
-    if (cut == 0) cut = width;
     lines.push_back(rest.substr(0, cut));
     rest.erase(0, cut);
   }
   lines.push_back(rest);
   return lines;
+}
+
+// The name of a file kept aside on one row, or broken before ".unreadable.<n>" when it is too
+// long for one.
+std::vector<std::string> keptAsLines(const std::string& keptAs) {
+  const std::size_t ending = keptAs.rfind(".unreadable.");
+  if (keptAs.size() <= kNoticeWidth || ending == std::string::npos || ending == 0) return {keptAs};
+  return {keptAs.substr(0, ending), keptAs.substr(ending)};
 }
 
 // "Ann, Bob and Cy".
@@ -159,9 +165,9 @@ bool SavedGames::tellOfUnreadable(const save::WaitingGame& waiting, bool othersW
     return false;
   }
   const std::optional<save::SavedGame> before = folder_->restoreBackup(waiting.name);
-  std::vector<std::string> lines = {
-      "The saved game",      waiting.path, "could not be read:", waiting.problem, "",
-      "It is kept aside as", *keptAs};
+  std::vector<std::string> lines = {"The saved game", waiting.path, "could not be read:",
+                                    waiting.problem,  "",           "It is kept aside as"};
+  for (std::string& line : keptAsLines(*keptAs)) lines.push_back(std::move(line));
   if (!before) {
     folder_->letGo(waiting.name);
     notice(lines, goOn);

@@ -44,18 +44,33 @@ char topicKey(int topic) {
 
 }  // namespace
 
-void drawHelpHint(const Game& game, std::string_view hint) {
-  // The cursor and the colours stay as the main screen left them.
+namespace {
+
+// The text at the hint's place in the colours given; the cursor and the colours stay as they were.
+// Only on the main screen's 80x43 grid: under the quit question (40 by 25) there is no hint.
+void writeAtTheHint(const Game& game, std::string_view text, int foreground, int background) {
   Console& console = game.console;
+  if (console.columns() != 80 || console.rows() != 43) return;
   const int row = console.cursorRow();
   const int column = console.cursorColumn();
-  const int foreground = console.foreground();
-  const int background = console.background();
-  console.setColor(7, 1);
-  console.locate(kHelpHintRow, kMessageWindowLastColumn - static_cast<int>(hint.size()));
-  console.printText(hint);
-  console.locate(row, column);
+  const int oldForeground = console.foreground();
+  const int oldBackground = console.background();
   console.setColor(foreground, background);
+  console.locate(kHelpHintRow, kMessageWindowLastColumn - static_cast<int>(text.size()));
+  console.printText(text);
+  console.locate(row, column);
+  console.setColor(oldForeground, oldBackground);
+}
+
+}  // namespace
+
+void drawHelpHint(const Game& game, std::string_view hint) {
+  writeAtTheHint(game, hint, 7, 1);
+}
+
+void eraseHelpHint(const Game& game, std::string_view hint) {
+  // The blanks the message window's frame leaves inside it.
+  writeAtTheHint(game, std::string(hint.size(), ' '), 15, 1);
 }
 
 void drawHelpPage(Console& console, const HelpPage& page,

@@ -87,6 +87,10 @@ void blankLeftPanel(const Game& game);
 // its right edge, in 7 on 1; it covers nothing the main screen draws, and leaves the cursor and
 // the colours as they were.
 void drawHelpHint(const Game& game, std::string_view hint);
+// The hint's cells given back to the message window as drawMessageWindow leaves them (blanks in
+// 15 on 1), the cursor and the colours as they were: an action started from the main screen
+// takes its screen as the rules draw it, where "?" is a character and not the help.
+void eraseHelpHint(const Game& game, std::string_view hint);
 // The row of the hint.
 inline constexpr int kHelpHintRow = 23;
 

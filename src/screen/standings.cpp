@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "screen/chart.hpp"
 #include "screen/screen.hpp"
@@ -62,7 +63,10 @@ std::string bare(Number value) {
   return trimmed(plainNumber(value));
 }
 
-std::string settingsLine(const GameState& state) {
+// The game's settings on one line; when a long wildness or level (typed as 1.234567890123456)
+// would take it past the frame, the computer's part goes on a second line, so that no figure
+// loses its last digits.
+std::vector<std::string> settingsLines(const GameState& state) {
   std::string line = std::to_string(state.gameYears) + (state.gameYears == 1 ? " year" : " years");
   line += ", wildness " + bare(state.wildness);
   if (state.salary > 0) {
@@ -71,13 +75,15 @@ std::string settingsLine(const GameState& state) {
     line += ", no salary";
   }
   const int computer = state.playerCount;
+  std::string last;
   if (computer >= 1 && isComputerPlayer(state, computer)) {
-    line += ", " + state.playerName[computer] + " the computer at level " +
-            bare(state.computerLevel[computer]).substr(0, 12);
+    last = state.playerName[computer] + " the computer at level " +
+           bare(state.computerLevel[computer]);
   } else {
-    line += ", no computer player";
+    last = "no computer player";
   }
-  return line;
+  if (line.size() + 2 + last.size() <= 78) return {line + ", " + last};
+  return {line + ",", last};
 }
 
 void drawFigure(Console& console, int row, int column, double value) {
@@ -125,7 +131,8 @@ void drawFinalStandings(const Game& game) {
   console.setColor(14, 1);
   centre(console, 2, "The final standings");
   console.setColor(15, 1);
-  centre(console, 3, settingsLine(state));
+  int settingsRow = 3;
+  for (const std::string& line : settingsLines(state)) centre(console, settingsRow++, line);
 
   // Two rows of headings, each word right-aligned over its column.
   constexpr const char* kHeadings[2][6] = {

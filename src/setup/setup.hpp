@@ -9,11 +9,11 @@
 
 namespace bourse::setup {
 
-// At most this many people play, each named in at most kMaxNameLength characters; each starts
-// with kStartingMoney, and the yearly salary is at most kMaxSalary.
-inline constexpr int kMaxHumanPlayers = 6;
+// At most this many people play (the computer joins only when fewer do), each named in at most
+// kMaxNameLength characters; each starts with kStartingMoney (state/game_state.hpp), and the
+// yearly salary is at most kMaxSalary.
+inline constexpr int kMaxHumanPlayers = kMaxPlayers;
 inline constexpr std::size_t kMaxNameLength = 13;
-inline constexpr double kStartingMoney = 5000;
 inline constexpr double kMaxSalary = 10000;
 
 // Writes the built-in stockName of stocks 1 to 40 and the analyst's rating words

@@ -10,9 +10,6 @@
 namespace bourse::yearend {
 namespace {
 
-// Interest on cash is two thirds of last year's rate, as the bank's single-precision factor.
-constexpr float kCashInterestShare = 0.666667f;
-
 // The last row a report may start on: its two lines then stay inside the frame (whose last
 // inside row is 40), and the line end after them above the bottom of the screen.
 constexpr int kLastReportStartRow = 39;

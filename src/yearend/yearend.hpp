@@ -20,6 +20,9 @@ inline constexpr double kSmallestLongCall = 50;
 // A short position is called when the shares borrowed are worth more than this many times its
 // short credit.
 inline constexpr double kShortCallCreditTimes = 3;
+// Interest on cash (and on a debt in cash) is two thirds of last year's rate, as the bank's
+// single-precision factor.
+inline constexpr float kCashInterestShare = 0.666667f;
 
 // F5, once the automatic players have traded, with F1 to F7 switched off (F8 stays armed and
 // may interrupt any wait; when the players go on, the year end carries on where it was).

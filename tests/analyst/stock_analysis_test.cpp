@@ -83,10 +83,25 @@ TEST(OutlookIndex, RangesOverlapAndMinusOneIsShortSalePotential) {
 }
 
 TEST(StockAnalysis, NameCentredInWhiteOnRedAndTheTextBelowIt) {
+  // The name starts at column 49 plus (29 less its length) halved and rounded down: 61 for
+  // "Acme" ((29 - 4) / 2 is 12.5) and for "Acmes" (12); 57 for the 13 characters of "Acme
+  // Holdings".
+  struct Centred {
+    const char* name;
+    int column;
+  };
+  for (const Centred& c : {Centred{"Acmes", 61}, Centred{"Acme Holdings", 57}}) {
+    Office office;
+    office.state().stockName[7] = c.name;
+    analyseTruly(office);
+    const std::string name = c.name;
+    EXPECT_EQ(office.textAt(3, c.column - 1, static_cast<int>(name.size()) + 2), " " + name + " ")
+        << name;
+    EXPECT_EQ(office.backgroundAt(3, c.column), 4) << name;
+  }
   Office office;
   office.state().stockName[7] = "Acme";
   analyseTruly(office);
-  // (29 - 4) / 2 rounded down is 12: the name starts at column 61.
   EXPECT_EQ(office.textAt(3, 60, 6), " Acme ");
   EXPECT_EQ(office.foregroundAt(3, 61), 15);
   EXPECT_EQ(office.backgroundAt(3, 61), 4);

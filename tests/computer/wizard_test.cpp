@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,23 @@ TEST(Wizard, ShortSearchStartsAgainWhileShortPowerLasts) {
   // Each short sale stands a second and a half.
   EXPECT_DOUBLE_EQ(m.terminal.secondsShown(0), 1.5);
   EXPECT_DOUBLE_EQ(m.terminal.secondsShown(1), 1.5);
+}
+
+TEST(Wizard, NeverShortsAStockPricedZero) {
+  // Stock 8, a bankrupt company's, has the poorest outlook and the widest swings, the first the
+  // short search would take; priced 0 it is passed over for stock 33, of either wizard level.
+  for (const double level : {5.0, 6.0}) {
+    Market m;
+    m.setStock(8, 0, 0, 12, -4);
+    m.setStock(33, 100, 1, 1, 0);
+    m.setComputer(level, 8000);
+
+    computer::playComputerTurn(m.game);
+
+    EXPECT_EQ(m.state.shares(8, kX), 0) << level;
+    EXPECT_EQ(m.state.shares(33, kX), -80) << level;
+    EXPECT_TRUE(std::isfinite(m.state.netAssetValue[kX])) << level;
+  }
 }
 
 TEST(Wizard, ShortSearchStopsWhenTheShortPowerIsDownTo1000) {

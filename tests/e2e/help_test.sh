@@ -3,7 +3,7 @@
 # cursor of the shell's own screen; "?" and F9 lay the help over the main screen, PgDn, PgUp,
 # the arrows and the digits move through it, and Esc gives back the main screen as it was; F8
 # and "y" give the terminal back with one line that says the game is saved, under the opening
-# line that stays on the shell's screen.
+# line that stays on the shell's screen, or, where it cannot be saved, that it is not and why.
 source "$(dirname "$0")/lib.sh"
 e2e_start help "$@"
 start_shell
@@ -35,9 +35,20 @@ wait_row 43 "$key_bar" 50 || fail "Esc did not give the main screen back"
 
 tm send-keys -t "$pane" F9
 wait_for "Bourse help: The keys" || fail "F9 did not open the help"
+tm send-keys -t "$pane" Space
+wait_for "Bourse help: A year" || fail "Space did not go to the next page"
+tm send-keys -t "$pane" 7
+wait_for "Bourse help: The analyst" || fail "7 did not open the seventh topic"
 tm send-keys -t "$pane" q
 wait_row 43 "$key_bar" 50 || fail "q did not give the main screen back"
 [ "$(screen_text)" = "$before" ] || fail "the main screen came back changed after F9"
+
+# Escape and then "?", for a terminal that keeps F9 for itself.
+tm send-keys -t "$pane" Escape "?"
+wait_for "Bourse help: The keys" || fail "Esc ? did not open the help"
+tm send-keys -t "$pane" Q
+wait_row 43 "$key_bar" 50 || fail "Q did not give the main screen back"
+[ "$(screen_text)" = "$before" ] || fail "the main screen came back changed after Esc ?"
 
 tm send-keys -t "$pane" F8
 wait_for "Do you really want to quit?" || fail "F8 did not ask"
@@ -49,4 +60,18 @@ screen_has "$opening" || fail "the opening line is gone from the shell's screen"
 said=$(screen_text | sed '/^$/d' | sed '$d' | tr -d '\n')
 [[ "$said" == *"The game is saved in $work/"*"; bourse continues it." ]] ||
   fail "the lines before the prompt do not say the game is saved: $said"
+
+# Where no game can be saved (the state folder is a file), the line says that it is not, and why.
+touch "$work/not-a-folder"
+state_home="$work/not-a-folder" run_game 1
+tm send-keys -t "$pane" x
+wait_for "This game will not be saved:" 50 || fail "no notice that the game cannot be saved"
+play_setup Ann n
+tm send-keys -t "$pane" F8
+wait_for "Do you really want to quit?" || fail "F8 did not ask the second time"
+tm send-keys -t "$pane" y
+wait_prompt 50 || fail "the shell did not come back the second time"
+said=$(screen_text | sed '/^$/d' | sed '$d' | tr -d '\n')
+[[ "$said" == *"The game is not saved: $work/not-a-folder/bourse/games: Not a directory." ]] ||
+  fail "the lines before the prompt do not say why the game is not saved: $said"
 echo "help end-to-end: ok"

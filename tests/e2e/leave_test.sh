@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Every way out of the game gives the terminal back: quitting with F8 and "y", SIGINT (sent, and
-# typed as Ctrl-C), SIGTERM, SIGHUP, and the terminal itself going away (tmux kill-pane).  Each
-# time the game ends within two seconds, by the signal it was sent, and the terminal modes are
-# those it started with (echo and canonical mode on), off the alternate screen, with the cursor
-# showing.
+# Every way out of the game gives the terminal back: quitting with F8 and "y", SIGINT (sent, in
+# the opening pause too, and typed as Ctrl-C), SIGTERM, SIGHUP, and the terminal itself going
+# away (tmux kill-pane).  Each time the game ends within two seconds, by the signal it was sent,
+# and the terminal modes are those it started with (echo and canonical mode on), off the
+# alternate screen, with the cursor showing.
 source "$(dirname "$0")/lib.sh"
 e2e_start leave "$@"
 
 wrapped_cases
+
+# Ended in the opening pause, while the line that names it is on the terminal's own screen and
+# the keys are read unechoed: the modes come back all the same, and the line stays.
+start_case opening
+wait_for "press any key to begin." 30 || fail "opening: the opening line did not come"
+kill -INT "$pid"
+check_ended opening 130
+screen_has "press any key to begin." || fail "opening: the opening line is gone"
 
 # Quitting from the main screen.
 start_case quit

@@ -134,10 +134,14 @@ TEST(Help, TheFiguresAreTheRulesOwn) {
       {4, "from -1 to -9 asks for as much as you can"},
       {4, "or the count is -10 or less"},
       {4, "any whole number of shares from 10 up"},
+      {5, "Stocks 38 to 40 are mutual funds"},
+      {5, "holds the 5 most volatile companies"},
       {5, "When fewer than 6 people play"},
       {6, "Each question costs $30"},
       {6, "a player without $30 is sent away"},
-      {6, "with star ratings, $250 more"},
+      {6, "all 40 stocks with star ratings, $250 more"},
+      {6, "one answer in 10 is made up"},
+      {1, "two thirds of last year's interest rate"},
       {7, "below -$200 after the year end's calls"},
       {8, "up to 60. After"},
       {8, "up to 60 years in all"},
@@ -147,7 +151,7 @@ TEST(Help, TheFiguresAreTheRulesOwn) {
         << "topic " << figure.topic << ": " << figure.text;
   }
   // And those are the constants the rules are built on.
-  EXPECT_EQ(setup::kStartingMoney, 5000);
+  EXPECT_EQ(kStartingMoney, 5000);
   EXPECT_EQ(setup::kMaxSalary, 10000);
   EXPECT_EQ(trading::kMarginFloor, 10);
   EXPECT_EQ(yearend::kLongCallPriceShare, 0.75);
@@ -158,6 +162,12 @@ TEST(Help, TheFiguresAreTheRulesOwn) {
   EXPECT_EQ(analyst::kListingFee, 250);
   EXPECT_EQ(yearend::kOffenceLimit, -200);
   EXPECT_EQ(kMostYearsOfPlay, 60);
+  EXPECT_EQ(kFirstFund, 38);
+  EXPECT_EQ(kLastFund, 40);
+  EXPECT_EQ(kFundSlots, 5);
+  EXPECT_EQ(kStockCount, 40);
+  EXPECT_EQ(analyst::kMadeUpAnswersInAHundred, 10);
+  EXPECT_NEAR(yearend::kCashInterestShare, 2.0 / 3.0, 1e-6);
 }
 
 // --- Moving through the pages ------------------------------------------------------------------
@@ -392,15 +402,18 @@ TEST(Help, QuitDeclinedInTheHelpShowsThePageAgain) {
 TEST(Help, F9UnderTheQuitQuestionDoesNothing) {
   MainScreen m;
   std::string underF9;
+  ScreenGrid question{80, 43};
   int step = 0;
   m.t.terminal.setAnswerSource([&]() -> std::optional<std::string> {
     switch (step++) {
       case 0:
         return keys::kF8;
       case 1:
+        question = m.t.console.grid();
         return keys::kF9;
       case 2:
         underF9 = m.t.textAt(5, 7, 27);
+        EXPECT_TRUE(sameGrid(m.t.console.grid(), question)) << m.t.screenText();
         return std::string("n");
       default:
         return std::nullopt;
@@ -410,6 +423,22 @@ TEST(Help, F9UnderTheQuitQuestionDoesNothing) {
   EXPECT_EQ(underF9, "Do you really want to quit?");
   EXPECT_EQ(m.t.textAt(2, 1, 11), "  1 Stock 1");
   EXPECT_FALSE(m.t.screenHas("Bourse help"));
+}
+
+// An action started from the main screen takes the screen without the hint, as the rules draw
+// it: there "?" is no longer the help.
+TEST(Help, TheHintLeavesWithTheMainScreen) {
+  for (const char* key : {"<F1>", "<F2>", "<F3>", "<F4>", "<F6>", "<F7>"}) {
+    MainScreen m;
+    m.run(key);
+    ASSERT_FALSE(m.t.screenHas("Bourse help")) << key;
+    EXPECT_EQ(m.t.textAt(screen::kHelpHintRow, 66, 13), std::string(13, ' ')) << key << "\n"
+                                                                              << m.t.screenText();
+    for (int column = 66; column <= 78; ++column) {
+      EXPECT_EQ(m.t.foregroundAt(screen::kHelpHintRow, column), 15) << key << " " << column;
+      EXPECT_EQ(m.t.backgroundAt(screen::kHelpHintRow, column), 1) << key << " " << column;
+    }
+  }
 }
 
 // Inside an action "?" is a character of the answer and F9 a plain key: help is a main-screen

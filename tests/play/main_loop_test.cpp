@@ -175,7 +175,8 @@ TEST(MainLoop, F5WithAHugeComputerAccountEndsWithinMinutes) {
                ScriptExhausted);
 
   ASSERT_EQ(s.year, 2);
-  EXPECT_LT(t.clock.monotonicMicros(), 60ll * 60 * 1'000'000);  // an hour at the very most
+  // A thousand sales of a second and a half each, and the year end's own waits.
+  EXPECT_LT(t.clock.monotonicMicros(), 30ll * 60 * 1'000'000) << t.clock.monotonicMicros();
 }
 
 // Keys typed ahead, as a player types them one after the other: those behind an action key are

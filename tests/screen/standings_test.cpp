@@ -74,6 +74,26 @@ TEST(Standings, RanksEveryPlayerWithTheFiguresOfHisBooks) {
             std::vector<std::string>{});
 }
 
+// A wildness and a level typed with all their digits: the settings take a second row rather
+// than lose a figure's last digits at the frame.
+TEST(Standings, LongSettingsTakeASecondRowWithEveryFigureWhole) {
+  TestGame t;
+  finishedGame(t);
+  t.state().year = 61;
+  t.state().gameYears = 60;
+  t.state().salary = 10000;
+  t.state().wildness = 1.234567890123456;
+  t.state().playerName[4] = "Chip P. Unit";
+  t.state().computerLevel[4] = 1.234567890123456e100;
+  screen::drawFinalStandings(t.game);
+  EXPECT_EQ(trimmed(t.textAt(3, 2, 78)), "60 years, wildness 1.234567890123456, salary $10,000,");
+  EXPECT_EQ(trimmed(t.textAt(4, 2, 78)),
+            "Chip P. Unit the computer at level 1.234567890123456E100");
+  EXPECT_EQ(trimmed(t.textAt(6, 6, 8)), "# Player");
+  EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
+            std::vector<std::string>{});
+}
+
 TEST(Standings, SixPlayersAndOneFitAndSettingsWithoutComputerOrSalarySaySo) {
   for (int players : {1, 6}) {
     TestGame t;

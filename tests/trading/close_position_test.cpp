@@ -276,6 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
                     0, nullptr},
         BuyBackCase{"-1 buys back everything when the cash pays for it", 100, 2500, 0, 50, 5000,
                     "-1", 0, 2500, nullptr},
+        // 105 short with 2,625 of credit: the net cost of a share is 50 - 25 = 25, of all of them
+        // 2,625.  Cash of exactly that is not more than the cost: round lots only, 100 of them.
+        BuyBackCase{"-1 with cash exactly the net cost of all 105 buys back 100", 105, 2625, 0, 50,
+                    2625, "-1", -5, 2625 - 5000 + 2500, nullptr},
+        BuyBackCase{"-1 with a dollar more buys back all 105", 105, 2625, 0, 50, 2626, "-1", 0,
+                    2626 - 5250 + 2625, nullptr},
         BuyBackCase{"the cash test counts the whole short credit", 100, 100, 4000, 50, 1000, "100",
                     0, 1000 - 5000 + 100, nullptr},
         BuyBackCase{"and refuses beyond it", 100, 100, 4000, 50, 800, "100", -100, 800, kNoCash},

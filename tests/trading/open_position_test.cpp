@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "support/invariants.hpp"
 #include "trading/trading.hpp"
 #include "trading_game.hpp"
 
@@ -320,6 +322,30 @@ INSTANTIATE_TEST_SUITE_P(
         ShortCase{"-10 of a stock priced 0 has no price either", "-10", 0, 5000, 0, kNoPrice},
         ShortCase{"a stock priced 1 may be shorted", "100", 1, 5000, -100, nullptr},
         ShortCase{"a cheap stock may be shorted", "30", 3, 5000, -30, nullptr}));
+
+// A bankrupt company's stock, priced 0 until its name is reused, is sold short for no count:
+// typed, huge or "as much as you can" (-1 to -9), the refusal comes before anything is booked,
+// and every figure of the books stays finite.
+TEST(ShortSale, AStockPricedZeroIsRefusedForEveryCountAndTheBooksStayFinite) {
+  std::vector<std::string> counts = {"10", "1e30", "1e300"};
+  for (int all = -1; all >= -9; --all) counts.push_back(std::to_string(all));
+  for (const std::string& count : counts) {
+    TradingGame t;
+    t.state().price(1) = 0;
+    updateNetAssets(t.state());
+    const GameState before = t.state();
+    t.type("1\n31\n" + count + "\n0\n4");
+    trading::openPosition(t.game);
+    updateNetAssets(t.state());
+    EXPECT_TRUE(t.everShown(kNoPrice)) << count;
+    EXPECT_EQ(t.state().shares(1, 1), 0) << count;
+    EXPECT_EQ(t.state().cash[1], before.cash[1]) << count;
+    EXPECT_EQ(t.state().shortCredit[1], 0) << count;
+    EXPECT_EQ(t.state().netAssetValue[1], before.netAssetValue[1]) << count;
+    EXPECT_EQ(test::stateFaults(t.state()), std::vector<std::string>{}) << count;
+    EXPECT_EQ(t.terminal.keysLeft(), 0u) << count;
+  }
+}
 
 TEST(ShortSale, HundredAtTwentyMovesEveryFieldAndKeepsTheNetAssets) {
   TradingGame t;

@@ -119,7 +119,25 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TestGame& t) { test::holdShort(t.state(), 1, 1, 100, 10); },
                       [](Game& g) { yearend::settleAccounts(g); }, "", "", 9, 4.5},
         TimedWaitCase{"the split report", [](TestGame& t) { t.state().price(1) = 5000; },
-                      [](Game& g) { yearend::splitStocks(g); }, "", "", 16, 0.25}),
+                      [](Game& g) { yearend::splitStocks(g); }, "", "", 16, 0.25},
+        TimedWaitCase{"the market news", [](TestGame&) {},
+                      [](Game& g) {
+                        g.state.year = 2;
+                        yearend::drawInterestRate(g);
+                        yearend::drawMarketLevel(g);
+                        yearend::showMarketNews(g);
+                      },
+                      "", "", 1.5, 0.5},
+        TimedWaitCase{"the company events", [](TestGame& t) { t.state().year = 2; },
+                      [](Game& g) { yearend::announceCompanyEvents(g); }, "", "", 16, 8},
+        TimedWaitCase{"a company event", [](TestGame& t) { t.state().year = 2; },
+                      [](Game& g) { yearend::announceCompanyEvents(g); }, "", "", 2, 1.25},
+        TimedWaitCase{"a long margin call",
+                      [](TestGame& t) {
+                        test::holdLong(t.state(), 1, 1, 100, 100, 5000);
+                        t.state().cash[1] = 1000;
+                      },
+                      [](Game& g) { yearend::settleAccounts(g); }, "", "33", 4, 3}),
     [](const ::testing::TestParamInfo<TimedWaitCase>& info) {
       std::string name;
       for (const char* c = info.param.name; *c != '\0'; ++c) {

@@ -24,10 +24,11 @@ struct TypedAheadCase {
   const char* name;
   std::function<void(TestGame&)> setUp;
   std::function<void(Game&)> run;
-  const char* answers;  // the answers typed up to the refusal
-  const char* shown;    // the refusal or warning (or the report)
-  const char* rest;     // the answers of the questions after it
-  int dropped;          // of the keys "1", "2" and Enter pressed together while it stands
+  const char* answers;   // the answers typed up to the refusal
+  const char* shown;     // the refusal or warning (or the report)
+  const char* rest;      // the answers of the questions after it
+  int dropped;           // of the keys "1", "2" and Enter pressed together while it stands
+  std::size_t left = 0;  // of those keys, still unread when the dialogue is over
 };
 
 void twoPlayers(TestGame& t) {
@@ -53,6 +54,13 @@ void runSetUp(Game& g) {
 void runSettlement(Game& g) {
   yearend::settleAccounts(g);
 }
+void runChangeReport(Game& g) {
+  g.state.year = 2;
+  yearend::moveStockPrices(g, 0.05f);
+}
+void runSplits(Game& g) {
+  yearend::splitStocks(g);
+}
 
 class TypedAhead : public ::testing::TestWithParam<TypedAheadCase> {};
 
@@ -75,7 +83,7 @@ TEST_P(TypedAhead, DuringARefusalIsDroppedWhenItEnds) {
   ASSERT_NO_THROW(c.run(t.game)) << c.name;
   EXPECT_TRUE(pressed) << c.name << ": never shown";
   EXPECT_EQ(t.terminal.droppedCount(), c.dropped) << c.name;
-  EXPECT_EQ(t.terminal.keysLeft(), 0u) << c.name;
+  EXPECT_EQ(t.terminal.keysLeft(), c.left) << c.name;
 }
 
 constexpr char kPlainSetUp[] = "2\nAnn\nBob\nn\n10\n5\n1000\n";
@@ -179,6 +187,44 @@ INSTANTIATE_TEST_SUITE_P(
                        "No more than 13 characters!", "Ann\nn\n10\n5\n1000\n", 2},
         TypedAheadCase{"more than sixty years", [](TestGame&) {}, runSetUp, "1\nAnn\nn\n61\n",
                        "No longer than 60 years!", "10\n5\n1000\n", 2},
+        TypedAheadCase{"a trade too large for the books",
+                       [](TestGame& t) {
+                         twoPlayers(t);
+                         t.state().cash[1] = 1e305;
+                         t.state().shortPower[1] = 1e305;
+                       },
+                       runOpen, "1\n11\n1e300\n", "That trade is too large", "0\n4", 2},
+        TypedAheadCase{"a short sale of a stock held",
+                       [](TestGame& t) {
+                         twoPlayers(t);
+                         test::holdLong(t.state(), 1, 1, 10, 50);
+                       },
+                       runOpen, "1\n31\n", "Sell your shares of this", "4", 2},
+        TypedAheadCase{"buying back with too little cash",
+                       [](TestGame& t) {
+                         twoPlayers(t);
+                         test::holdShort(t.state(), 1, 1, 100, 50);
+                         t.state().price(1) = 100;
+                         t.state().cash[1] = 0;
+                       },
+                       runClose, "1\n21\n100\n", "cash for that!", "0\n3", 2},
+        TypedAheadCase{"buying back all with nothing to pay",
+                       [](TestGame& t) {
+                         twoPlayers(t);
+                         test::holdShort(t.state(), 1, 1, 100, 50, 0.0);
+                         t.state().price(1) = 100;
+                         t.state().cash[1] = -20000;
+                       },
+                       runClose, "1\n21\n-1\n", "do not cover ten shares.", "3", 2},
+        TypedAheadCase{"paying margin with cash below 0",
+                       [](TestGame& t) {
+                         twoPlayers(t);
+                         test::holdLong(t.state(), 20, 1, 100, 50, 100);
+                         t.state().cash[1] = -10;
+                       },
+                       runMargin, "1\n20\n-1\n", "is nothing to pay it with.", "", 2},
+        TypedAheadCase{"fewer than no years", [](TestGame&) {}, runSetUp, "1\nAnn\nn\n-1\n",
+                       "No fewer than no years!", "10\n5\n1000\n", 2},
         // The margin calls that send a player to sell: the sale's menu starts empty.
         TypedAheadCase{"a margin call to sell for",
                        [](TestGame& t) {
@@ -197,7 +243,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A trade's report is hurried by a key, and the keys behind it are kept: "2" is the
         // menu's margin purchase, whose stock question Enter leaves.
         TypedAheadCase{"a trade's report", twoPlayers, runOpen, "1\n11\n10\n", "You bought", "4",
-                       0}),
+                       0},
+        // The change report: "1" hurries the rows, "2" ends the report's wait, Enter is left
+        // for whatever is asked next.
+        TypedAheadCase{"the change report", twoPlayers, runChangeReport, "", "Stock Name", "", 0,
+                       1},
+        // The split report of a stock at 5,000: the keys end its waits one after
+        // the other, none dropped.
+        TypedAheadCase{"the split report",
+                       [](TestGame& t) {
+                         twoPlayers(t);
+                         t.state().price(1) = 5000;
+                       },
+                       runSplits, "", "splits 2 / 1", "", 0, 0}),
     [](const ::testing::TestParamInfo<TypedAheadCase>& info) {
       std::string name;
       for (const char* c = info.param.name; *c != '\0'; ++c) {

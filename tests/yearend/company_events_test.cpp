@@ -406,6 +406,19 @@ TEST(AnnounceCompanyEvents, OneEventThenTheLongPauseAndTheWipedPanel) {
   }
 }
 
+// The first draw sets the year's number of events, one to six; each stands two seconds before
+// the next, and the last sixteen more.
+TEST(AnnounceCompanyEvents, OneToSixEventsEachStandTwoSeconds) {
+  for (int events = 1; events <= 6; ++events) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    t.state().year = 2;
+    t.console.randomSource().setState(stateForDraws({drawGiving(events, 6, 1)}));
+    yearend::announceCompanyEvents(t.game);
+    EXPECT_EQ(t.clock.monotonicMicros(), (2 * events + 16) * 1'000'000ll) << events;
+  }
+}
+
 TEST(AnnounceCompanyEvents, FundsAndPlayersAreNeverTouched) {
   for (std::uint32_t seed = 1; seed < 300; ++seed) {
     TestGame t;

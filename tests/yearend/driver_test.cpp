@@ -65,6 +65,27 @@ TEST(DividendChanges, AYieldOfOneHundredAndThreePercentIsAlwaysCut) {
   }
 }
 
+// The cut test asks for a yield above the draw plus 3%: with a draw of next to nothing, a yield
+// just over 3% is cut and one just under it is not (nor raised, with the raise's second draw
+// against it).
+TEST(DividendChanges, TheCutNeedsAYieldAboveThreePercentAtTheLeast) {
+  struct Case {
+    float dividend;  // on a price of 100
+    bool cut;
+  };
+  for (const Case& c : {Case{3.06f, true}, Case{2.99f, false}}) {
+    YearEndGame g;
+    setUpDividends(g, {1},
+                   c.cut ? std::vector<DrawTest>{drawIn(0, 0.0005), anyDraw()}
+                         : std::vector<DrawTest>{drawIn(0, 0.0005), anyDraw(), atLeast(0.5)});
+    g.state().price(1) = 100;
+    g.state().dividend(1) = c.dividend;
+    yearend::changeDividends(g.game);
+    EXPECT_EQ(g.state().dividend(1) < c.dividend, c.cut) << c.dividend;
+    EXPECT_EQ(g.state().dividend(1) == c.dividend, !c.cut) << c.dividend;
+  }
+}
+
 TEST(DividendChanges, ATenPercentCutOfOneDollarLeavesEightyNineCentsAndIsReported) {
   YearEndGame g;
   // The cut test passes below 0.97 for a yield of 1; the percent draw gives 10.
