@@ -4,7 +4,8 @@
 #   make bench  build and run the benchmarks
 #   make asan   the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
 #               then make fuzz
-#   make fuzz   the saved game's reader under clang's libFuzzer for FUZZ_SECONDS (60)
+#   make fuzz   the saved game's reader, then the hall of fame's, under clang's libFuzzer for
+#               FUZZ_SECONDS (60) each
 #   make install   the game, its manual page and documents under PREFIX (default /usr/local),
 #                  staged under DESTDIR when it is given
 #   make package   build/bourse_<version>_<arch>.deb, the Debian package
@@ -43,17 +44,21 @@ asan:
 	$(MAKE) fuzz
 
 # The saved game's reader under clang's libFuzzer for FUZZ_SECONDS, from the real saves in
-# tests/play/data/corpus (new finds go to build-fuzz/corpus).  Without clang (PACKAGES=skip, or a
-# system without apt) it says so.
+# tests/play/data/corpus (new finds go to build-fuzz/corpus), then the hall of fame's, from the
+# halls in tests/play/data/hall-corpus (new finds in build-fuzz/hall-corpus).  Without clang
+# (PACKAGES=skip, or a system without apt) it says so.
 FUZZ_SECONDS ?= 60
 fuzz:
 	$(need) build fuzz
 	@if command -v clang++ >/dev/null 2>&1; then \
 	  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOURSE_FUZZ=ON >/dev/null && \
-	  cmake --build build-fuzz -j $(JOBS) --target save_fuzzer && mkdir -p build-fuzz/corpus && \
+	  cmake --build build-fuzz -j $(JOBS) --target save_fuzzer hall_fuzzer && \
+	  mkdir -p build-fuzz/corpus build-fuzz/hall-corpus && \
 	  build-fuzz/save_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -print_final_stats=1 \
-	    build-fuzz/corpus tests/play/data/corpus; \
-	else echo "fuzz: clang++ with libFuzzer is not installed, the saved game's fuzzer did not run"; fi
+	    build-fuzz/corpus tests/play/data/corpus && \
+	  build-fuzz/hall_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -print_final_stats=1 \
+	    build-fuzz/hall-corpus tests/play/data/hall-corpus; \
+	else echo "fuzz: clang++ with libFuzzer is not installed, the readers' fuzzers did not run"; fi
 
 bench:
 	$(need) build tests bench

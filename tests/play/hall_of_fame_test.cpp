@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,6 +216,22 @@ TEST(HallOfFameFuzz, EveryTruncationAndRandomBytesGiveARefusalOrASoundHall) {
     EXPECT_TRUE(readHall(writeHall(*read.hall)).hall);
   }
   EXPECT_GT(accepted, 0);
+}
+
+// The fuzzer's seeds (tests/fuzz/hall_fuzzer.cpp) are halls the game writes: each is read and
+// written again the same.
+TEST(HallOfFameFile, TheHallsOfTheFuzzersCorpusAllLoad) {
+  int count = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(BOURSE_PLAY_TEST_DATA) + "/hall-corpus")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const HallReadOutcome read = readHall(text);
+    ASSERT_TRUE(read.hall) << entry.path() << ": " << read.problem;
+    EXPECT_EQ(writeHall(*read.hall), text) << entry.path();
+    ++count;
+  }
+  EXPECT_EQ(count, 3);
 }
 
 // --- The folder ------------------------------------------------------------------------------

@@ -222,8 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "interestRate[2] is out of range (4)"},
         NamedRefusal{"a fund of company 0", [](Json& d) { field(d, "fundComponent")[0][0] = 0; },
                      "fundComponent(1,38) is out of range (0)"},
-        NamedRefusal{"a suspension of 101 years",
-                     [](Json& d) { field(d, "suspension")[1] = 101; },
+        NamedRefusal{"a suspension of 101 years", [](Json& d) { field(d, "suspension")[1] = 101; },
                      "player 2's suspension is out of range (101)"},
         NamedRefusal{"a price beyond single precision",
                      [](Json& d) { field(d, "stockData")[4][0] = 1e39; },
@@ -580,8 +579,8 @@ TEST(SaveFormatFuzz, OtherDocumentsAreRefused) {
   }
 }
 
-// The fuzzer's seeds are real saves, of both versions: each loads, passes the save's checks and
-// is written again as the same game.
+// The fuzzer's seeds are real saves, of every version, and a finished game's record: each loads,
+// passes the save's checks and is written again as the same game.
 TEST(SaveFormat, TheRealSavesOfTheFuzzersCorpusAllLoad) {
   int count = 0;
   for (const auto& entry :
@@ -594,7 +593,7 @@ TEST(SaveFormat, TheRealSavesOfTheFuzzersCorpusAllLoad) {
     EXPECT_EQ(play::save::stateProblem(outcome.game->state), "") << entry.path();
     ++count;
   }
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 5);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "console/scripted_terminal.hpp"
 #include "play/play.hpp"
 #include "play/save/save_format.hpp"
+#include "support/fake_files.hpp"
 #include "support/invariants.hpp"
 #include "support/screen_structure.hpp"
 #include "support/state_json.hpp"
@@ -91,13 +92,17 @@ class RandomPlayer {
 
   // At every wait: the screen shown keeps its frames, its key bar and its place.
   void checkScreen(const ScreenGrid& shown) {
+    const bool hallPage = shown.rowText(2).find("Hall of fame") != std::string::npos;
+    hallPagesSeen += hallPage;
     if (!faults.empty()) return;
     for (const std::string& fault : structureFaults(shown, test_.console.scrollCount())) {
       faults.push_back(fault);
     }
-    for (const std::string& fault : figures_.faults(shown, playerNames(test_.state()))) {
-      faults.push_back(fault);
-    }
+    // The hall's page holds dates, times, places ("1st") and a file's path beside its figures:
+    // its structure is checked, not its words.
+    const std::vector<std::string> figureFaults =
+        hallPage ? std::vector<std::string>{} : figures_.faults(shown, playerNames(test_.state()));
+    for (const std::string& fault : figureFaults) faults.push_back(fault);
     if (!faults.empty()) {
       faults.push_back("in year " + std::to_string(test_.state().year) + ", the screen:\n" +
                        test_.terminal.shownScreenText());
@@ -125,6 +130,7 @@ class RandomPlayer {
   int checksInPlay = 0;
   int highestYear = 0;
   int chartPagesSeen = 0;  // F7's chart after its table
+  int hallPagesSeen = 0;   // the hall of fame's page at the end, each time it is drawn
 
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -142,8 +148,11 @@ class RandomPlayer {
 
   void checkGame() {
     if (!faults.empty()) return;  // the first broken rule is the one worth reading
-    // An accepted extension goes back to play with the year just opened inside the game.
-    const bool backFromExtension = atExtension_ && test_.console.columns() == 80;
+    // An accepted extension goes back to play with the year just opened inside the game; one
+    // declined goes on to the hall of fame's page.
+    const bool backFromExtension =
+        atExtension_ && test_.console.columns() == 80 &&
+        test_.console.rowText(2).find("Hall of fame") == std::string::npos;
     atExtension_ = extensionOffered();
     if (backFromExtension && test_.state().year > test_.state().gameYears) {
       faults.push_back("the extension left year " + std::to_string(test_.state().year) +
@@ -286,6 +295,7 @@ struct GameOutcome {
   bool reachedPlay = false;
   int highestYear = 0;
   int chartPagesSeen = 0;
+  int hallPagesSeen = 0;
 };
 
 // Plays one game to its end (quitting, declining an extension, or the answers running out).
@@ -300,8 +310,14 @@ GameOutcome playOneGame(int seed, Style style, SetUp setUp, int answerLimit) {
   test.terminal.setAnswerSource([&player] { return player.nextKey(); });
   test.terminal.setPresentWatcher(
       [&player](const ScreenGrid& shown) { player.checkScreen(shown); });
+  // Nothing is saved; a game that ends joins a hall of fame kept in memory, so that its page is
+  // checked like every other.
+  FakeFiles::LockTable locks;
+  FakeFiles files(locks);
+  play::SaveOptions saves;
+  saves.records = {"/home/soak/.local/share/bourse", &files, [] {}};
   try {
-    play::startUpWithSeed(test.game, seed);
+    play::startUpWithSeed(test.game, seed, saves);
   } catch (const ProgramExit&) {
   } catch (const ScriptExhausted&) {
   } catch (const std::exception& e) {
@@ -309,7 +325,7 @@ GameOutcome playOneGame(int seed, Style style, SetUp setUp, int answerLimit) {
                             test.terminal.shownScreenText());
   }
   GameOutcome outcome{player.faults, player.checksInPlay > 0, player.highestYear,
-                      player.chartPagesSeen};
+                      player.chartPagesSeen, player.hallPagesSeen};
   if (outcome.reachedPlay) {
     for (const std::string& fault : stateFaults(test.state())) outcome.faults.push_back(fault);
   }
@@ -322,6 +338,7 @@ void playSeeds(Style style, SeedRange fallback, int answerLimit, SetUp setUp = S
   int gamesPlayed = 0;
   int gamesPastFirstYear = 0;
   int chartPagesSeen = 0;
+  int hallPagesSeen = 0;
   for (int seed = range.first; seed <= range.last; ++seed) {
     const GameOutcome outcome = playOneGame(seed, style, setUp, answerLimit);
     if (!outcome.faults.empty()) {
@@ -335,8 +352,11 @@ void playSeeds(Style style, SeedRange fallback, int answerLimit, SetUp setUp = S
     gamesPlayed += outcome.reachedPlay;
     gamesPastFirstYear += outcome.highestYear > 1;
     chartPagesSeen += outcome.chartPagesSeen;
+    hallPagesSeen += outcome.hallPagesSeen;
   }
-  if (std::getenv("BOURSE_SOAK_VERBOSE")) std::printf("chart pages: %d\n", chartPagesSeen);
+  if (std::getenv("BOURSE_SOAK_VERBOSE")) {
+    std::printf("chart pages: %d, hall pages: %d\n", chartPagesSeen, hallPagesSeen);
+  }
   // A soak that never gets past the set-up proves nothing: most games must reach the main
   // screen, and sensible play must see year ends.
   EXPECT_GE(gamesPlayed * 2, games) << "games that reached the main screen";
@@ -346,6 +366,10 @@ void playSeeds(Style style, SeedRange fallback, int answerLimit, SetUp setUp = S
   // F7's visits go on to the chart after the table, and its page is checked like every other.
   if (games >= 5) {
     EXPECT_GT(chartPagesSeen, 0) << "chart pages seen";
+  }
+  // Games played to their end show the hall of fame's page, checked like every other.
+  if (style == Style::Plausible && games >= 20) {
+    EXPECT_GT(hallPagesSeen, 0) << "hall of fame pages seen";
   }
 }
 
