@@ -1,6 +1,6 @@
 // Bourse: the stock-market game.  bourse [--new] [--color | --no-color] | --list |
-// --hall-of-fame | --help | --version; the game is saved as it goes and offered again at the next
-// start.
+// --hall-of-fame | --export FILE.csv [--from GAMEFILE] [--force] | --help | --version; the game
+// is saved as it goes and offered again at the next start.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +53,16 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::List:
       return writeOut(bourse::play::waitingGamesListing(saves));
+    case CommandLine::Action::Export: {
+      std::string message;
+      const int status = bourse::play::records::exportHistory(
+          {command.exportTo, command.exportFrom, command.force}, folder, nullptr, message);
+      if (status != 0) {
+        std::fputs(message.c_str(), stderr);
+        return status;
+      }
+      return writeOut(message);
+    }
     case CommandLine::Action::HallOfFame:
       return writeOut(bourse::play::records::hallOfFameListing(saves.records));
     case CommandLine::Action::Play:

@@ -43,6 +43,36 @@ CommandLine readArguments(const std::vector<std::string>& arguments) {
     command.action = CommandLine::Action::HallOfFame;
     return command;
   }
+  if (!arguments.empty() && arguments[0] == "--export") {
+    // --export FILE [--from GAMEFILE] [--force], in any order after the file.
+    command.action = CommandLine::Action::Wrong;
+    if (arguments.size() < 2 || arguments[1].empty() || arguments[1][0] == '-') {
+      command.problem = "--export needs the file to write: --export FILE.csv";
+      return command;
+    }
+    command.exportTo = arguments[1];
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+      const std::string& argument = arguments[i];
+      if (argument == "--force" && !command.force) {
+        command.force = true;
+      } else if (argument == "--from" && !command.exportFrom) {
+        if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+          command.problem = "--from needs the saved game to export: --from GAMEFILE";
+          return command;
+        }
+        command.exportFrom = arguments[++i];
+      } else if (argument == "--force" || argument == "--from") {
+        command.problem = argument;
+        command.problem.append(" comes once");
+        return command;
+      } else {
+        command.problem = "unexpected argument with --export '" + shown(argument) + "'";
+        return command;
+      }
+    }
+    command.action = CommandLine::Action::Export;
+    return command;
+  }
   for (const std::string& argument : arguments) {
     if (argument == "--new" && !command.newGame) {
       command.newGame = true;
@@ -60,7 +90,9 @@ CommandLine readArguments(const std::vector<std::string>& arguments) {
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command = readArguments(arguments);
-  if (command.action == CommandLine::Action::Wrong) command.problem = problemOf(arguments);
+  if (command.action == CommandLine::Action::Wrong && command.problem.empty()) {
+    command.problem = problemOf(arguments);
+  }
   return command;
 }
 
@@ -72,7 +104,7 @@ bool drawsInColour(std::optional<bool> asked, const char* noColor) {
 std::string usageText(const std::optional<std::string>& saveFolder) {
   std::string text =
       "usage: bourse [--new] [--color | --no-color] | --list | --hall-of-fame | --help |\n"
-      "              --version\n"
+      "              --version | --export FILE.csv [--from GAMEFILE] [--force]\n"
       "\n"
       "A stock-market game for one to six players at one keyboard, in an 80x43 terminal.\n"
       "\n"
@@ -82,6 +114,9 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "  --color     draw in colour even when NO_COLOR is set, on a terminal that has colours\n"
       "  --list      list the saved games waiting and stop\n"
       "  --hall-of-fame  print the hall of fame, a table for each length of play, and stop\n"
+      "  --export FILE.csv  write the history of the waiting game (or of the saved game\n"
+      "              GAMEFILE with --from) as CSV, one row a year, and stop; an existing\n"
+      "              FILE is replaced only with --force\n"
       "  --help      show this and stop\n"
       "  --version   show the version and stop\n"
       "\n"
@@ -93,7 +128,9 @@ std::string usageText(const std::optional<std::string>& saveFolder) {
       "Each game is saved as it goes in a file of its own in $XDG_STATE_HOME/bourse/games/\n"
       "(~/.local/state/bourse/games/ when XDG_STATE_HOME is not set)";
   if (saveFolder) text += ",\nhere " + *saveFolder + "/games/";
-  text += ";\nthe hall of fame in $XDG_DATA_HOME/bourse/ (~/.local/share/bourse/).\n";
+  text +=
+      ";\nthe hall of fame, and each game played to its end (in finished/, for --export --from),\n"
+      "in $XDG_DATA_HOME/bourse/ (~/.local/share/bourse/).\n";
   return text;
 }
 

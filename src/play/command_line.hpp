@@ -9,10 +9,15 @@
 namespace bourse::play {
 
 struct CommandLine {
-  enum class Action { Play, List, HallOfFame, Help, Version, Wrong } action = Action::Play;
+  enum class Action { Play, List, HallOfFame, Export, Help, Version, Wrong } action = Action::Play;
   bool newGame = false;  // --new: a new game without offering the waiting one
   // --color (true) or --no-color (false); without either, NO_COLOR decides.
   std::optional<bool> colour;
+  // --export FILE [--from GAMEFILE] [--force]: the history of the waiting game, or of the saved
+  // game in GAMEFILE, written to FILE, which is replaced only with --force.
+  std::string exportTo;
+  std::optional<std::string> exportFrom;
+  bool force = false;
   // For Wrong: what is wrong, in a few words that name the argument ("unknown option '--bogus'");
   // a control character in it is shown as "?".
   std::string problem;

@@ -36,12 +36,18 @@ void startUpWithSeed(Game& game, double seed, const SaveOptions& options) {
     mainLoop(game, [&saves](Game&) { saves.saveAtMainScreen(); });
   } catch (ProgramExit& exit) {
     if (exit.gameOver) {
-      saves.gameOver();
       records::RecordOptions records = options.records;
       if (records.files == nullptr) records.files = options.files;
-      records::recordFinishedGame(game, records);
+      // The record first, so that the game is never in neither place.
+      const records::FinishedRecord kept = records::keepFinishedGame(game, records);
+      saves.gameOver();
+      std::string told;
+      if (!kept.path.empty()) told = "The game is kept in " + kept.path + ".";
+      if (!kept.problem.empty()) told = "The game could not be kept: " + kept.problem + ".";
+      records::recordFinishedGame(game, records, told);
+      exit.whereSaved = told;
     }
-    exit.whereSaved = saves.whereSaved();
+    if (exit.whereSaved.empty()) exit.whereSaved = saves.whereSaved();
     throw;
   }
 }

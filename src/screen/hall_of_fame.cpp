@@ -68,6 +68,8 @@ void drawHallOfFame(const Game& game, const HallPage& page) {
   console.setColor(15, 1);
   centre(console, 30, page.notice.substr(0, 76));
   if (page.notice.size() > 76) centre(console, 31, page.notice.substr(76, 76));
+  centre(console, 33, page.record.substr(0, 76));
+  if (page.record.size() > 76) centre(console, 34, page.record.substr(76, 76));
 
   console.setColor(0, 3);
   console.locate(43, 34);

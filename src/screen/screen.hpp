@@ -69,10 +69,12 @@ struct HallPage {
   std::vector<HallRow> rows;  // at most 20
   std::string rankLine;
   std::string notice;
+  std::string record;  // where the game's record is kept, or why it is not
 };
 // The page over the 80x43 screen (0 on 3): a frame over rows 1 to 41, the title on row 2, the
 // headings on row 4, the rows from row 6 (the new one in yellow and marked "new"), the rank
-// line on row 28, the notice on rows 30 and 31, and "Press any Key." on row 43.
+// line on row 28, the notice on rows 30 and 31, the record on rows 33 and 34, and "Press any
+// Key." on row 43.
 void drawHallOfFame(const Game& game, const HallPage& page);
 
 // Rows 1 to 41 of the left half blanked in 1 on 3, as the year end, the closing dialogue and the

@@ -220,6 +220,7 @@ void newGameSetup(Game& game) {
   for (int p = 1; p <= state.playerCount; ++p) ledger::openAccount(state, p, kStartingMoney);
   // The road of every player starts at the starting money.
   recordNetAssets(state);
+  recordDividends(state);
 }
 
 }  // namespace bourse::setup

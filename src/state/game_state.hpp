@@ -130,6 +130,10 @@ struct GameState {
   // recorded yet.
   Matrix<double, 1, kLastYear, 1, kMaxPlayers> netAssetHistory;
   std::int16_t netAssetHistoryFirstYear = 0;
+  // dividendHistory(y, s): stock s's dividend as year y opened, recorded with the road
+  // (recordDividends), from dividendHistoryFirstYear on (the year an older save was continued).
+  Matrix<float, 1, kLastYear, 1, kStockCount> dividendHistory;
+  std::int16_t dividendHistoryFirstYear = 0;
 
   // --- Holdings (stock, player) ---
   HoldingTable<double> shares;

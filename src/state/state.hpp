@@ -93,6 +93,9 @@ PlayerAssets valueAssets(const GameState& state, int player);
 // shortPower are left as they are) as this year's step of the road (netAssetHistory), and starts
 // the road at this year when none has been recorded.
 void recordNetAssets(GameState& state);
+// Records every stock's dividend as this year's (dividendHistory), and starts the record at this
+// year when none has been kept.
+void recordDividends(GameState& state);
 
 // Players 1 to playerCount from the highest net asset value to the lowest, as the winner is
 // chosen: the values compared rounded to single, a tie to the lower number (so the first is the

@@ -51,6 +51,12 @@ void recordNetAssets(GameState& state) {
   if (state.netAssetHistoryFirstYear == 0) state.netAssetHistoryFirstYear = state.year;
 }
 
+void recordDividends(GameState& state) {
+  if (state.year < 1 || state.year > kLastYear) return;
+  for (int s = 1; s <= kStockCount; ++s) state.dividendHistory(state.year, s) = state.dividend(s);
+  if (state.dividendHistoryFirstYear == 0) state.dividendHistoryFirstYear = state.year;
+}
+
 std::vector<int> rankPlayers(const GameState& state) {
   std::vector<int> players;
   for (int p = 1; p <= state.playerCount; ++p) players.push_back(p);

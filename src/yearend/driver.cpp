@@ -64,6 +64,7 @@ void runYearEnd(Game& game) {
   settleAccounts(game);
   // The year's step of each player's road, once the books are settled for the new year.
   recordNetAssets(s);
+  recordDividends(s);
 
   screen::drawMessageWindow(game);
   c.setColor(4, 0);

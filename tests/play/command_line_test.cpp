@@ -81,6 +81,13 @@ TEST(CommandLine, AWrongArgumentIsNamed) {
       {{"--help", "--version"},
        "--help, --version and --list stand alone, and each option comes once"},
       {{"--\x1b[2J"}, "unknown option '--?[2J'"},
+      {{"--export"}, "--export needs the file to write: --export FILE.csv"},
+      {{"--export", "--force"}, "--export needs the file to write: --export FILE.csv"},
+      {{"--export", "a.csv", "--from"}, "--from needs the saved game to export: --from GAMEFILE"},
+      {{"--export", "a.csv", "--force", "--force"}, "--force comes once"},
+      {{"--export", "a.csv", "--from", "x", "--from", "y"}, "--from comes once"},
+      {{"--export", "a.csv", "--new"}, "unexpected argument with --export '--new'"},
+      {{"--new", "--export", "a.csv"}, "unknown option '--export'"},
   };
   for (const auto& [arguments, problem] : cases) {
     const CommandLine command = play::readCommandLine(arguments);
@@ -90,13 +97,30 @@ TEST(CommandLine, AWrongArgumentIsNamed) {
   EXPECT_EQ(play::readCommandLine({"--new"}).problem, "");
 }
 
+// --export FILE with --from and --force in any order after it.
+TEST(CommandLine, ExportTakesTheFileTheGameAndForce) {
+  const CommandLine plain = play::readCommandLine({"--export", "a.csv"});
+  EXPECT_EQ(plain.action, CommandLine::Action::Export);
+  EXPECT_EQ(plain.exportTo, "a.csv");
+  EXPECT_FALSE(plain.exportFrom);
+  EXPECT_FALSE(plain.force);
+  const CommandLine full =
+      play::readCommandLine({"--export", "a.csv", "--force", "--from", "--odd name.json"});
+  EXPECT_EQ(full.action, CommandLine::Action::Export);
+  EXPECT_EQ(full.exportFrom, std::optional<std::string>("--odd name.json"));
+  EXPECT_TRUE(full.force);
+  EXPECT_EQ(play::readCommandLine({"--export", "a.csv", "--from", "g.json"}).exportFrom,
+            std::optional<std::string>("g.json"));
+}
+
 TEST(CommandLine, TheUsageNamesTheOptionsTheKeysAndWhereGamesAreSaved) {
   const std::string usage = play::usageText("/home/ann/.local/state/bourse");
   for (const char* part :
        {"--new", "--color", "--no-color", "NO_COLOR", "--list", "--help", "--version", "F1",
         "F5 next year", "F8 quit", "F9 or ? the help pages", "PgDn",
         "$XDG_STATE_HOME/bourse/games/", "~/.local/state/bourse/games/",
-        "/home/ann/.local/state/bourse/games/", "--hall-of-fame", "$XDG_DATA_HOME/bourse/"}) {
+        "/home/ann/.local/state/bourse/games/", "--hall-of-fame",
+        "--export FILE.csv [--from GAMEFILE] [--force]", "finished/", "$XDG_DATA_HOME/bourse/"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(play::usageText(std::nullopt).find("here "), std::string::npos);

@@ -67,7 +67,7 @@ TEST(SaveFormat, WhatIsWrittenReadsBackFieldForFieldAndTheRandomStateToo) {
 TEST(SaveFormat, TheFileNamesItsFormatAndVersion) {
   const Json document = Json::parse(sampleText());
   EXPECT_EQ(document["format"], "bourse saved game");
-  EXPECT_EQ(document["version"], 2);
+  EXPECT_EQ(document["version"], 3);
   EXPECT_EQ(document["random"], sample().randomState);
   EXPECT_EQ(document["state"]["playerName"][0], "Ann");
   EXPECT_EQ(document["state"]["stockData"].size(), 40u);
@@ -88,7 +88,8 @@ Json& field(Json& d, const char* name) {
 const std::vector<Mutation>& mutations() {
   static const std::vector<Mutation> cases = {
       {"another format", [](Json& d) { d["format"] = "some other game"; }},
-      {"a later version", [](Json& d) { d["version"] = 3; }},
+      {"a later version", [](Json& d) { d["version"] = 4; }},
+      {"version 2 with the dividends of version 3", [](Json& d) { d["version"] = 2; }},
       {"version 0", [](Json& d) { d["version"] = 0; }},
       {"the version as a text", [](Json& d) { d["version"] = "2"; }},
       {"version 1 with the road", [](Json& d) { d["version"] = 1; }},
@@ -174,6 +175,20 @@ const std::vector<Mutation>& mutations() {
       {"a road of 62 years",
        [](Json& d) { field(d, "netAssetHistory").push_back(field(d, "netAssetHistory")[0]); }},
       {"a step of the road as a text", [](Json& d) { field(d, "netAssetHistory")[2][1] = "1"; }},
+      {"the dividends starting in year 0",
+       [](Json& d) { field(d, "dividendHistoryFirstYear") = 0; }},
+      {"the dividends starting after this year",
+       [](Json& d) { field(d, "dividendHistoryFirstYear") = 5; }},
+      {"a dividend in a year not yet played",
+       [](Json& d) { field(d, "dividendHistory")[4][0] = 1.5; }},
+      {"a dividend before the dividends' first year",
+       [](Json& d) {
+         field(d, "dividendHistoryFirstYear") = 2;
+         field(d, "dividendHistory")[0][0] = 1.5;
+       }},
+      {"the dividends of 41 stocks",
+       [](Json& d) { field(d, "dividendHistory")[1].push_back(1.0); }},
+      {"a dividend as a text", [](Json& d) { field(d, "dividendHistory")[2][1] = "1"; }},
   };
   return cases;
 }
@@ -275,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 // NUL byte after the document (where a reader stops).
 TEST(SaveFormat, ANameGivenTwiceOrANulByteIsRefusedAndNamed) {
   std::string twice = sampleText();
-  twice.replace(twice.find("\"version\":2"), 11, "\"version\":2,\"version\":1");
+  twice.replace(twice.find("\"version\":3"), 11, "\"version\":3,\"version\":1");
   EXPECT_EQ(readSave(twice).problem, "version is given twice");
   std::string twiceInState = sampleText();
   twiceInState.replace(twiceInState.find("\"year\":"), 7, "\"year\":3,\"year\":");
@@ -333,32 +348,66 @@ TEST(SaveFormat, TheRoadIsSavedFromYearOneToThisYear) {
   EXPECT_EQ(document["state"]["netAssetHistory"][3][2], state.netAssetHistory(4, 3));
 }
 
-// A game saved before the road was kept goes on, its road starting at the year it was saved in
-// with the net asset values of its books; everything else reads as it was written.
-TEST(SaveFormat, AVersionOneSaveLoadsWithItsRoadStartingAtItsYear) {
-  Json document = Json::parse(sampleText());
-  document["version"] = 1;
-  document["state"].erase("netAssetHistory");
-  document["state"].erase("netAssetHistoryFirstYear");
-  const auto outcome = readSave(document.dump());
-  expectSoundGame(outcome, "version 1");
-  const GameState& loaded = outcome.game->state;
-  EXPECT_EQ(loaded.netAssetHistoryFirstYear, 4);
-  for (int p = 1; p <= kMaxPlayers; ++p) {
-    for (int year = 1; year <= kLastYear; ++year) {
-      const double expected = year == 4 && p <= 3 ? valueAssets(loaded, p).netAssets : 0;
-      EXPECT_EQ(loaded.netAssetHistory(year, p), expected) << year << ", " << p;
+// A game saved before the road was kept (version 1) or before the dividends were (version 2)
+// goes on, what it lacks starting at the year it was saved in, from the books and the stock
+// table of that year; everything else reads as it was written.
+TEST(SaveFormat, AnOlderSaveLoadsWithWhatItLacksStartingAtItsYear) {
+  for (const int version : {1, 2}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    Json document = Json::parse(sampleText());
+    document["version"] = version;
+    if (version < 2) {
+      document["state"].erase("netAssetHistory");
+      document["state"].erase("netAssetHistoryFirstYear");
     }
+    document["state"].erase("dividendHistory");
+    document["state"].erase("dividendHistoryFirstYear");
+    const auto outcome = readSave(document.dump());
+    expectSoundGame(outcome, "an older version");
+    const GameState& loaded = outcome.game->state;
+    GameState expected = sample().state;
+    if (version < 2) {
+      EXPECT_EQ(loaded.netAssetHistoryFirstYear, 4);
+      for (int p = 1; p <= kMaxPlayers; ++p) {
+        for (int year = 1; year <= kLastYear; ++year) {
+          const double value = year == 4 && p <= 3 ? valueAssets(loaded, p).netAssets : 0;
+          EXPECT_EQ(loaded.netAssetHistory(year, p), value) << year << ", " << p;
+        }
+      }
+      EXPECT_NE(loaded.netAssetHistory(4, 1), 0);
+      expected.netAssetHistory = loaded.netAssetHistory;
+      expected.netAssetHistoryFirstYear = 4;
+    }
+    EXPECT_EQ(loaded.dividendHistoryFirstYear, 4);
+    for (int year = 1; year <= kLastYear; ++year) {
+      for (int stock = 1; stock <= kStockCount; ++stock) {
+        EXPECT_EQ(loaded.dividendHistory(year, stock), year == 4 ? loaded.dividend(stock) : 0)
+            << year << ", " << stock;
+      }
+    }
+    expected.dividendHistory = loaded.dividendHistory;
+    expected.dividendHistoryFirstYear = 4;
+    EXPECT_EQ(test::stateToJson(loaded), test::stateToJson(expected));
+    // Saved again, it is a save of this version that reads back to the same game.
+    const std::string again = writeSave(loaded, outcome.game->randomState);
+    EXPECT_EQ(Json::parse(again)["version"], 3);
+    EXPECT_EQ(test::stateToJson(readSave(again).game->state), test::stateToJson(loaded));
   }
-  EXPECT_NE(loaded.netAssetHistory(4, 1), 0);
-  GameState withoutRoad = sample().state;
-  withoutRoad.netAssetHistory = loaded.netAssetHistory;
-  withoutRoad.netAssetHistoryFirstYear = 4;
-  EXPECT_EQ(test::stateToJson(loaded), test::stateToJson(withoutRoad));
-  // Saved again, it is a version 2 save that reads back to the same game.
-  const std::string again = writeSave(loaded, outcome.game->randomState);
-  EXPECT_EQ(Json::parse(again)["version"], 2);
-  EXPECT_EQ(test::stateToJson(readSave(again).game->state), test::stateToJson(loaded));
+}
+
+// Every year's dividends are kept from the first year: each year end's, as the year opened.
+TEST(SaveFormat, TheDividendsAreSavedFromYearOneToThisYear) {
+  const GameState& state = sample().state;
+  EXPECT_EQ(state.dividendHistoryFirstYear, 1);
+  bool changed = false;
+  for (int stock = 1; stock <= kStockCount; ++stock) {
+    EXPECT_EQ(state.dividendHistory(state.year, stock), state.dividend(stock)) << stock;
+    changed = changed || state.dividendHistory(1, stock) != state.dividend(stock);
+  }
+  EXPECT_TRUE(changed) << "no dividend moved in three year ends";
+  const Json document = Json::parse(sampleText());
+  EXPECT_EQ(document["state"]["dividendHistory"].size(), 61u);
+  EXPECT_EQ(document["state"]["dividendHistory"][1][4].get<float>(), state.dividendHistory(2, 5));
 }
 
 TEST(SaveFormat, EveryFieldMissingOrOfTheWrongTypeIsRefused) {

@@ -160,6 +160,12 @@ std::string stateToJson(const GameState& state) {
   });
   json.key("netAssetHistoryFirstYear");
   json.value(state.netAssetHistoryFirstYear);
+  json.key("dividendHistory");
+  json.array(1, kLastYear, [&](long year) {
+    json.array(1, kStockCount, [&](long stock) { json.value(state.dividendHistory(year, stock)); });
+  });
+  json.key("dividendHistoryFirstYear");
+  json.value(state.dividendHistoryFirstYear);
   json.close();
   return std::move(json).text();
 }

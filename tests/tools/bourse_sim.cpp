@@ -2,7 +2,8 @@
 // tests and comparisons.
 //
 //   bourse-sim [--clock SECONDS] [--keys FILE] [--screen] [--dump-each-year]
-//              [--save-folder DIR [--new] [--stop-at-wait N]] [--check-saves]
+//              [--save-folder DIR [--new] [--stop-at-wait N]] [--data-folder DIR]
+//              [--check-saves]
 //
 // The virtual clock starts SECONDS past midnight (0 when left out), so the start-up seeds the
 // random source from it as a real start does.  Keys come from FILE, or from standard input, as
@@ -20,6 +21,10 @@
 // wait as if it were killed there, starts it again from the folder, answers "y" to the continue
 // question and plays on with the keys left: a game that resumes exactly prints what the same
 // keys print without the stop.
+//
+// Nothing outlives a game unless --data-folder names a folder: a game played to its end then
+// joins the hall of fame there and leaves its record in its finished/, as the real game does in
+// its own.
 //
 // --check-saves runs the save's own checks (those the reader applies and the writer refuses to
 // write past) on the state at every year end's main screen and when the keys run out; a state
@@ -48,11 +53,11 @@ namespace {
 using namespace bourse;
 
 int usage(const char* problem) {
-  std::fprintf(
-      stderr,
-      "bourse-sim: %s\nusage: bourse-sim [--clock SECONDS] [--keys FILE] [--screen] "
-      "[--dump-each-year] [--save-folder DIR [--new] [--stop-at-wait N]] [--check-saves]\n",
-      problem);
+  std::fprintf(stderr,
+               "bourse-sim: %s\nusage: bourse-sim [--clock SECONDS] [--keys FILE] [--screen] "
+               "[--dump-each-year] [--save-folder DIR [--new] [--stop-at-wait N]] "
+               "[--data-folder DIR] [--check-saves]\n",
+               problem);
   return 2;
 }
 
@@ -99,6 +104,8 @@ int main(int argc, char** argv) {
       checkSaves = true;
     } else if (argument == "--save-folder" && i + 1 < argc) {
       saves.folder = argv[++i];
+    } else if (argument == "--data-folder" && i + 1 < argc) {
+      saves.records.folder = argv[++i];
     } else if (argument == "--new") {
       saves.newGame = true;
     } else if (argument == "--stop-at-wait" && i + 1 < argc) {

@@ -29,7 +29,7 @@ std::string setUpKeys(int seed) {
 
 // Each player's road: at the first main screen of every year, the step the year end recorded is
 // the net asset value the main screen has just worked out (nothing is booked in between), and
-// every year from the first holds one.
+// every year from the first holds one; so with the dividends.
 struct RoadWatch {
   int yearSeen = 0;
   void check(const GameState& s, std::vector<std::string>& faults) {
@@ -41,6 +41,14 @@ struct RoadWatch {
       if (s.netAssetHistory(s.year, p) != s.netAssetValue[p]) {
         faults.push_back("year " + std::to_string(s.year) + ", player " + std::to_string(p) +
                          ": the road's step is not the net asset value");
+      }
+    }
+    // The year's dividends, recorded with the road, are the ones the year trades on.
+    if (s.dividendHistoryFirstYear != 1) faults.push_back("the dividends do not start at year 1");
+    for (int stock = 1; stock <= kStockCount; ++stock) {
+      if (s.dividendHistory(s.year, stock) != s.dividend(stock)) {
+        faults.push_back("year " + std::to_string(s.year) + ", stock " + std::to_string(stock) +
+                         ": the dividend recorded is not the year's");
       }
     }
   }

@@ -1,6 +1,6 @@
 // Writing and reading the saved game's JSON document.
 //
-//   {"format":"bourse saved game","version":2,"random":<0 to 16777215>,"state":{...}}
+//   {"format":"bourse saved game","version":3,"random":<0 to 16777215>,"state":{...}}
 //
 // "state" holds every field of the game state under its own name: a scalar as a number, a table
 // as an array from its first index (stocks from 1, years from 1, players from 1 over all six,
@@ -107,6 +107,13 @@ template <typename State, typename Visit>
 void visitRoadFields(State& s, Visit&& visit) {
   visit("netAssetHistory", s.netAssetHistory);
   visit("netAssetHistoryFirstYear", s.netAssetHistoryFirstYear);
+}
+
+// The fields version 3 added: each year's dividends.
+template <typename State, typename Visit>
+void visitDividendFields(State& s, Visit&& visit) {
+  visit("dividendHistory", s.dividendHistory);
+  visit("dividendHistoryFirstYear", s.dividendHistoryFirstYear);
 }
 
 // --- Writing ----------------------------------------------------------------------------------
@@ -479,6 +486,27 @@ std::string roadProblem(const GameState& s) {
   return "";
 }
 
+// The dividends run from their first year to this one, each within a dividend's own range;
+// nothing is recorded anywhere else.
+std::string dividendRecordProblem(const GameState& s) {
+  if (!within(s.dividendHistoryFirstYear, 1, s.year)) {
+    return beyond("the dividends' first year", s.dividendHistoryFirstYear);
+  }
+  for (int year = 1; year <= kLastYear; ++year) {
+    const bool recorded = year >= s.dividendHistoryFirstYear && year <= s.year;
+    for (int stock = 1; stock <= kStockCount; ++stock) {
+      const double dividend = s.dividendHistory(year, stock);
+      if (!recorded && dividend != 0) return "a dividend is recorded outside the years played";
+      if (!within(dividend, 0, stock >= kFirstFund ? kHighestFundFigure : kHighestDividend)) {
+        return outOfRange(
+            "dividendHistory(" + std::to_string(year) + "," + std::to_string(stock) + ")",
+            dividend);
+      }
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string writeSave(const GameState& state, std::uint32_t randomState) {
@@ -500,17 +528,19 @@ std::string writeSave(const GameState& state, std::uint32_t randomState) {
   };
   visitFields(state, writeField);
   visitRoadFields(state, writeField);
+  visitDividendFields(state, writeField);
   out += "}}\n";
   return out;
 }
 
-std::string stateProblem(const GameState& s) {
+std::string stateProblem(const GameState& s, Kind kind) {
   std::string finite;
   const auto checkReal = [&](const char* name, const auto& field) {
     if (finite.empty()) finite = realProblem(name, field);
   };
   visitFields(s, checkReal);
   visitRoadFields(s, checkReal);
+  visitDividendFields(s, checkReal);
   if (!finite.empty()) return finite;
   if (std::string words = wordsProblem(s); !words.empty()) return words;
   if (!within(s.playerCount, 1, kMaxPlayers)) return beyond("the player count", s.playerCount);
@@ -519,7 +549,9 @@ std::string stateProblem(const GameState& s) {
   }
   // The main screen shows at most the year after the last one of play (year 1 of a game set to
   // 0 years), and never year 61, whose year end would need a 62nd.
-  if (!within(s.year, 1, std::min(s.gameYears + 1, kHighestGameYears))) {
+  // A finished game's record stands in the year its last year end opened, year 61 after sixty.
+  const int lastYear = kind == Kind::Finished ? kLastYear : kHighestGameYears;
+  if (!within(s.year, 1, std::min(s.gameYears + 1, lastYear))) {
     return beyond("the year", s.year);
   }
   if (s.redrawFlag != 0 && s.redrawFlag != 9) return beyond("the redraw flag", s.redrawFlag);
@@ -590,10 +622,12 @@ std::string stateProblem(const GameState& s) {
   for (int p = s.playerCount + 1; p <= kMaxPlayers; ++p) {
     if (!emptyPlayer(s, p)) return "player " + std::to_string(p) + " is not in the game";
   }
-  return roadProblem(s);
+  std::string problem = roadProblem(s);
+  if (!problem.empty()) return problem;
+  return dividendRecordProblem(s);
 }
 
-ReadOutcome readSave(std::string_view text) {
+ReadOutcome readSave(std::string_view text, Kind kind) {
   ReadOutcome outcome;
   if (text.size() > kSizeLimit) {
     outcome.problem = "the file is too large";
@@ -654,6 +688,7 @@ ReadOutcome readSave(std::string_view text) {
       throw Refusal("saved by another version of Bourse");
     }
     const bool withRoad = version.get<std::int64_t>() >= 2;
+    const bool withDividends = version.get<std::int64_t>() >= 3;
 
     const Json& random = member(document, "random");
     if (!random.is_number_unsigned() || random.get<std::uint64_t>() > 0xFFFFFFu) {
@@ -672,11 +707,14 @@ ReadOutcome readSave(std::string_view text) {
     };
     visitFields(game->state, readField);
     if (withRoad) visitRoadFields(game->state, readField);
+    if (withDividends) visitDividendFields(game->state, readField);
     if (fields.size() != count) throw Refusal("unknown entries in the state");
-    // An older save has no road: it starts at the year the game goes on from.
+    // An older save has no road, or no dividends of the years before: they start at the year
+    // the game goes on from.
     if (!withRoad) recordNetAssets(game->state);
+    if (!withDividends) recordDividends(game->state);
 
-    std::string problem = stateProblem(game->state);
+    std::string problem = stateProblem(game->state, kind);
     if (!problem.empty()) throw Refusal(problem);
     outcome.game = std::move(game);
   } catch (const Refusal& refusal) {
