@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal_text.hpp"
 #include "play/command_line.hpp"
 #include "play/play.hpp"
 #include "play/play_in_terminal.hpp"
@@ -22,7 +23,7 @@ namespace {
 // said on standard error and ends the program with status 1.
 int writeOut(const std::string& text) {
   errno = 0;
-  const bool written = std::fputs(text.c_str(), stdout) >= 0;
+  const bool written = std::fputs(bourse::terminalText(text).c_str(), stdout) >= 0;
   if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
   const int error = errno;
   std::fprintf(stderr, "bourse: cannot write to standard output: %s\n",
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
       return writeOut(bourse::play::versionText() + "\n");
     case CommandLine::Action::Wrong:
       std::fprintf(stderr, "bourse: %s\n", command.problem.c_str());
-      std::fputs(bourse::play::usageText(folder).c_str(), stderr);
+      std::fputs(bourse::terminalText(bourse::play::usageText(folder)).c_str(), stderr);
       return 2;
     case CommandLine::Action::List:
       return writeOut(bourse::play::waitingGamesListing(saves));
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
       const int status = bourse::play::records::exportHistory(
           {command.exportTo, command.exportFrom, command.force}, folder, nullptr, message);
       if (status != 0) {
-        std::fputs(message.c_str(), stderr);
+        std::fputs(bourse::terminalText(message).c_str(), stderr);
         return status;
       }
       return writeOut(message);

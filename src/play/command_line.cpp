@@ -1,15 +1,19 @@
 #include "play/command_line.hpp"
 
+#include "console/terminal_text.hpp"
+
 namespace bourse::play {
 
 namespace {
 
 CommandLine readArguments(const std::vector<std::string>& arguments);
 
-// The argument as it may be shown on the terminal.
+// The argument as it may be shown on the terminal (a line feed in it too).
 std::string shown(const std::string& argument) {
-  std::string text;
-  for (char c : argument) text += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+  std::string text = terminalText(argument);
+  for (char& c : text) {
+    if (c == '\n') c = '?';
+  }
   return text;
 }
 

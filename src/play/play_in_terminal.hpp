@@ -13,6 +13,7 @@
 #include "console/console.hpp"
 #include "console/curses/curses_terminal.hpp"
 #include "console/system_clock.hpp"
+#include "console/terminal_text.hpp"
 #include "game.hpp"
 #include "play/command_line.hpp"
 
@@ -65,14 +66,12 @@ inline int playInTerminal(const char* programName, const std::function<void(Game
     }
   } catch (const std::exception& error) {
     // The terminal is back to normal here: the curses terminal was destroyed on the way out.
-    std::fprintf(stderr, "%s: %s\n", programName, error.what());
+    std::fprintf(stderr, "%s: %s\n", programName, terminalText(error.what()).c_str());
     status = 1;
   }
   // Said once the terminal is given back, so that it stays on the terminal's own screen; a
   // control character (from a folder's name in a file error) is shown as "?".
-  for (char& c : farewell) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  }
+  farewell = terminalText(farewell);
   if (!farewell.empty()) std::printf("%s\n", farewell.c_str());
   return status;
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The function keys at the real terminal.  First console-check names every key it is given, under
-# each terminal type the machine knows: F1 to F8 and F12 as the terminal sends them, Escape
-# followed by a digit (at once, a moment later, or nearly a second later) as F1 to F8, and a lone
-# Escape as itself.  Then the game: every key F1 to F8 pressed on the main screen in both forms
-# opens its dialogue, which is left with its "no" answer, and the main screen comes back as it
-# was.
+# each terminal type the machine knows: F1 to F9, F12, PgDn and PgUp as the terminal sends them,
+# Escape followed by a digit (at once, a moment later, or nearly a second later) as F1 to F8, and
+# a lone Escape as itself.  Then the game: every key F1 to F8 pressed on the main screen in both
+# forms opens its dialogue, which is left with its "no" answer, and the main screen comes back as
+# it was.
 source "$(dirname "$0")/lib.sh"
 e2e_start keys "$@"
 
@@ -34,6 +34,14 @@ for term in tmux-256color xterm-256color xterm screen linux; do
     sleep 0.3
     tm send-keys -t t "$n"
     expect_key "F$n"
+    tm send-keys -t t a
+    expect_key a
+  done
+  # The help's keys as the terminal sends them: F9, PgDn and PgUp (named by their scan codes).
+  for pair in "F9|F9" "NPage|scan 81" "PPage|scan 73"; do
+    IFS='|' read -r key name <<<"$pair"
+    tm send-keys -t t "$key"
+    expect_key "$name"
     tm send-keys -t t a
     expect_key a
   done
