@@ -25,6 +25,23 @@ void centre(Console& console, int row, const std::string& text) {
   console.printText(shown);
 }
 
+// A text on two centred rows of 76, broken after the last blank or slash that fits (a path breaks
+// at one of its folders), or at 76 when there is none.
+void centreOnTwoRows(Console& console, int row, const std::string& text) {
+  std::size_t cut = text.size();
+  if (text.size() > 76) {
+    cut = 76;
+    for (std::size_t i = 76; i > 38; --i) {
+      if (text[i - 1] == ' ' || text[i - 1] == '/') {
+        cut = i;
+        break;
+      }
+    }
+  }
+  centre(console, row, text.substr(0, cut));
+  if (cut < text.size()) centre(console, row + 1, text.substr(cut, 76));
+}
+
 }  // namespace
 
 void drawHallOfFame(const Game& game, const HallPage& page) {
@@ -66,10 +83,8 @@ void drawHallOfFame(const Game& game, const HallPage& page) {
   console.setColor(14, 1);
   centre(console, 28, page.rankLine);
   console.setColor(15, 1);
-  centre(console, 30, page.notice.substr(0, 76));
-  if (page.notice.size() > 76) centre(console, 31, page.notice.substr(76, 76));
-  centre(console, 33, page.record.substr(0, 76));
-  if (page.record.size() > 76) centre(console, 34, page.record.substr(76, 76));
+  centreOnTwoRows(console, 30, page.notice);
+  centreOnTwoRows(console, 33, page.record);
 
   console.setColor(0, 3);
   console.locate(43, 34);

@@ -112,8 +112,10 @@ Chart roadChart(const GameState& state, const std::vector<int>& ranking) {
     }
     chart.series.push_back(std::move(series));
   }
+  // Year 1, every fifth and the last, where the road ends.
   for (int year = 1; year <= lastYear; ++year) {
-    chart.pointLabels.push_back(year == 1 || year % 5 == 0 ? std::to_string(year) : "");
+    chart.pointLabels.push_back(
+        year == 1 || year % 5 == 0 || year == lastYear ? std::to_string(year) : "");
   }
   return chart;
 }

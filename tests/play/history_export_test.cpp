@@ -364,10 +364,18 @@ TEST(FinishedRecord, TheHallsPageSaysWhereTheGameIsKept) {
   saves.records.folder = kDataFolder;
   EXPECT_FALSE(test::runFromStartUp(t, "1\nAnn\nn\n1\n5\n0\n<F5> xy0\n", saves));
   ASSERT_TRUE(t.screenHas("Hall of fame: One-year games")) << t.screenText();
-  const std::string row33 = t.textAt(33, 1, 80);
-  EXPECT_NE(row33.find("The game is kept in " + std::string(kDataFolder) + "/finished/"),
-            std::string::npos)
+  // The line is too long for one row: it breaks after a folder of the path.
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(" "));
+    text.erase(text.find_last_not_of(" ") + 1);
+    return text;
+  };
+  const std::string first = trimmed(t.textAt(33, 3, 76));
+  const std::string second = trimmed(t.textAt(34, 3, 76));
+  EXPECT_EQ(first, "The game is kept in " + std::string(kDataFolder) + "/finished/")
       << t.screenText();
+  EXPECT_TRUE(std::regex_match(second, std::regex("\\d{4}-\\d\\d-\\d\\d-\\d{4}-ann\\.json\\.")))
+      << second;
 }
 
 // Two games ending in the same minute with the same players both stay, under two names.

@@ -2,6 +2,8 @@
 // the game's settings, and a screen that keeps its frame whatever the figures.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <string>
 
 #include "screen/screen.hpp"
@@ -158,6 +160,11 @@ TEST(Standings, TheRoadChartsEveryPlayerByHisNumber) {
   }
   EXPECT_TRUE(t.screenHas("27000"));
   EXPECT_TRUE(t.screenHas("-6000"));
+  // Under the axis: year 1, the fifth, the tenth and the last, where the road ends.
+  std::vector<std::string> years;
+  std::istringstream labels(t.textAt(40, 2, 78));
+  for (std::string word; labels >> word;) years.push_back(word);
+  EXPECT_EQ(years, (std::vector<std::string>{"1", "5", "10", "11"})) << t.screenText();
   EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
             std::vector<std::string>{});
 }
