@@ -247,6 +247,37 @@ double halfUnitShown(const std::string& text) {
   return 0.5 * std::pow(10.0, power);
 }
 
+// The figure of a short form without its blanks and thousands commas.
+std::string figureIn(std::string_view text) {
+  std::string figure;
+  for (const char c : text) {
+    if (c != ' ' && c != ',') figure += c;
+  }
+  return figure;
+}
+
+// A shown figure reads back to the value within the digits it shows, keeps the value's sign and
+// shows no more significant digits than the value's precision holds (7 for a single, 16 for a
+// double): all of them in a power-of-ten form, the whole digits otherwise.
+void expectFigureReadsBack(const std::string& figure, Number value, const std::string& where) {
+  ASSERT_FALSE(figure.empty()) << where;
+  if (value.value < 0) {
+    EXPECT_EQ(figure[0], '-') << where;
+  }
+  const bool single = value.precision == Precision::Single;
+  const double shown = std::strtod(figure.c_str(), nullptr);
+  const double own = single ? double{static_cast<float>(value.value)} : value.value;
+  const double slack = std::fabs(own) * (single ? 0x1p-23 : 0x1p-52);
+  EXPECT_LE(std::fabs(shown - own), halfUnitShown(figure) + slack) << where;
+  const std::size_t e = figure.find('E');
+  const std::size_t end = e != std::string::npos ? e : figure.find('.');
+  std::size_t digits = 0;
+  for (std::size_t i = 0; i < std::min(end, figure.size()); ++i) {
+    digits += std::isdigit(static_cast<unsigned char>(figure[i])) ? 1 : 0;
+  }
+  EXPECT_LE(digits, single ? 7u : 16u) << where;
+}
+
 // What every short form must be: as wide as its field (or the shortest power of ten when the
 // field is narrower), the full form when that fits, no "%", the sign kept, and a text that reads
 // back to the value within the digits it shows, at most the value's precision of them.
@@ -264,23 +295,7 @@ void expectSoundShortForm(const FieldCase& field, Number value) {
   if (field.width >= (single ? 5u : 6u)) {
     EXPECT_EQ(text.size(), field.width) << where;
   }
-  std::string figure;
-  for (const char c : text) {
-    if (c != ' ' && c != ',') figure += c;
-  }
-  ASSERT_FALSE(figure.empty()) << where;
-  if (value.value < 0) {
-    EXPECT_EQ(figure[0], '-') << where;
-  }
-  const double shown = std::strtod(figure.c_str(), nullptr);
-  const double own = single ? double{static_cast<float>(value.value)} : value.value;
-  const double slack = std::fabs(own) * (single ? 0x1p-23 : 0x1p-52);
-  EXPECT_LE(std::fabs(shown - own), halfUnitShown(figure) + slack) << where << ": " << text;
-  if (const std::size_t e = figure.find('E'); e != std::string::npos) {
-    std::size_t digits = 0;
-    for (std::size_t i = 0; i < e; ++i) digits += std::isdigit(figure[i]) ? 1 : 0;
-    EXPECT_LE(digits, single ? 7u : 16u) << where << ": " << text;
-  }
+  expectFigureReadsBack(figureIn(text), value, where + ": " + text);
 }
 
 // The values around a field's boundaries: the largest that fits in full and one unit more, with
@@ -507,32 +522,16 @@ void expectSoundInRoom(const RoomCase& c, Number value) {
   ASSERT_GE(text.size(), before.size() + after.size()) << where;
   EXPECT_EQ(text.substr(0, before.size()), before) << where;
   EXPECT_EQ(text.substr(text.size() - after.size()), after) << where;
-  std::string figure;
-  for (const char c : text.substr(before.size(), text.size() - before.size() - after.size())) {
-    if (c != ' ' && c != ',') figure += c;
-  }
-  ASSERT_FALSE(figure.empty()) << where;
+  const std::string figure =
+      figureIn(text.substr(before.size(), text.size() - before.size() - after.size()));
   EXPECT_EQ(figure.find('%'), std::string::npos) << where << ": " << text;
-  const bool single = value.precision == Precision::Single;
-  const std::size_t e = figure.find('E');
   if (text.size() > c.room) {
     // Only a room too narrow for any figure of the value: one digit and its power of ten.
+    const std::size_t e = figure.find('E');
     EXPECT_NE(e, std::string::npos) << where << ": " << text;
     EXPECT_EQ(e, value.value < 0 ? 2u : 1u) << where << ": " << text;
   }
-  if (value.value < 0) {
-    EXPECT_EQ(figure[0], '-') << where;
-  }
-  const double shown = std::strtod(figure.c_str(), nullptr);
-  const double own = single ? double{static_cast<float>(value.value)} : value.value;
-  const double slack = std::fabs(own) * (single ? 0x1p-23 : 0x1p-52);
-  EXPECT_LE(std::fabs(shown - own), halfUnitShown(figure) + slack) << where << ": " << text;
-  const std::size_t end = std::min(e, figure.find('.'));
-  std::size_t digits = 0;
-  for (std::size_t i = 0; i < std::min(e, figure.size()); ++i) {
-    if (i < end || e != std::string::npos) digits += std::isdigit(figure[i]) ? 1 : 0;
-  }
-  EXPECT_LE(digits, single ? 7u : 16u) << where << ": " << text;
+  expectFigureReadsBack(figure, value, where + ": " + text);
 }
 
 // Every window's picture in its room, around its field's boundaries, single and double.
