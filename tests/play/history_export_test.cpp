@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,6 +42,18 @@ std::vector<std::string> fieldsOf(const std::string& line) {
     }
   }
   return fields;
+}
+
+// "2027-01-01-0000" and the rest: a record's name, the date and time it ended first.
+bool datedName(const std::string& name, const std::string& rest) {
+  const std::string digits = "dddd-dd-dd-dddd";
+  if (name.size() != digits.size() + rest.size() || name.substr(digits.size()) != rest)
+    return false;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const bool digit = name[i] >= '0' && name[i] <= '9';
+    if (digits[i] == 'd' ? !digit : name[i] != '-') return false;
+  }
+  return true;
 }
 
 std::vector<std::vector<std::string>> recordsOf(const std::string& csv) {
@@ -333,9 +344,9 @@ TEST(FinishedRecord, TheEndedGameIsKeptAndNoLongerWaits) {
     if (name.rfind(std::string(kDataFolder) + "/finished/", 0) == 0) records.push_back(name);
   }
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_TRUE(std::regex_match(records[0],
-                               std::regex(".*/finished/\\d{4}-\\d\\d-\\d\\d-\\d{4}-ann\\.json")))
-      << records[0];
+  const std::string folder = std::string(kDataFolder) + "/finished/";
+  EXPECT_EQ(records[0].substr(0, folder.size()), folder);
+  EXPECT_TRUE(datedName(records[0].substr(folder.size()), "-ann.json")) << records[0];
   const play::save::ReadOutcome read =
       play::save::readSave(*d.files.contents(records[0]), play::save::Kind::Finished);
   ASSERT_TRUE(read.game) << read.problem;
@@ -374,8 +385,7 @@ TEST(FinishedRecord, TheHallsPageSaysWhereTheGameIsKept) {
   const std::string second = trimmed(t.textAt(34, 3, 76));
   EXPECT_EQ(first, "The game is kept in " + std::string(kDataFolder) + "/finished/")
       << t.screenText();
-  EXPECT_TRUE(std::regex_match(second, std::regex("\\d{4}-\\d\\d-\\d\\d-\\d{4}-ann\\.json\\.")))
-      << second;
+  EXPECT_TRUE(datedName(second, "-ann.json.")) << second;
 }
 
 // Two games ending in the same minute with the same players both stay, under two names.

@@ -92,7 +92,7 @@ std::string writeNewFile(save::Files& files, const std::string& path, const std:
     if (n > 1) fresh.append("-").append(std::to_string(n));
     error = files.create(fresh, handle);
   }
-  if (error != 0) return fresh + ": " + std::strerror(error);
+  if (error != 0) return path + ": " + std::strerror(error);
   error = files.write(handle, text);
   if (error == 0) error = files.sync(handle);
   const save::FileError closed = files.close(handle);
