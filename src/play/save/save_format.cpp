@@ -336,11 +336,24 @@ std::string realProblem(const std::string&, std::int16_t) {
 std::string realProblem(const std::string& name, const std::string& text) {
   return text.size() > kLongestText ? name + " is too long" : "";
 }
+// The same tests without a word: the name of an element is made only for one that fails (every
+// save is checked, and the tables hold thousands of figures).
+bool sound(double x) {
+  return std::isfinite(x);
+}
+bool sound(float x) {
+  return std::isfinite(x);
+}
+bool sound(std::int16_t) {
+  return true;
+}
+bool sound(const std::string& text) {
+  return text.size() <= kLongestText;
+}
 template <typename T, int First, int Last>
 std::string realProblem(const std::string& name, const Table<T, First, Last>& table) {
   for (long i = First; i <= Last; ++i) {
-    std::string problem = realProblem(at(name, i), table[i]);
-    if (!problem.empty()) return problem;
+    if (!sound(table[i])) return realProblem(at(name, i), table[i]);
   }
   return "";
 }
@@ -349,8 +362,7 @@ std::string realProblem(const std::string& name,
                         const Matrix<T, First, Last, FirstColumn, LastColumn>& matrix) {
   for (long i = First; i <= Last; ++i) {
     for (long j = FirstColumn; j <= LastColumn; ++j) {
-      std::string problem = realProblem(at(at(name, i), j), matrix(i, j));
-      if (!problem.empty()) return problem;
+      if (!sound(matrix(i, j))) return realProblem(at(at(name, i), j), matrix(i, j));
     }
   }
   return "";
