@@ -25,7 +25,7 @@ void writePositionStart(Game& game, int stock, int player, double shownShares) {
   console.locate(std::nullopt, 28);
   console.printText(formatPictureInRoom("####.#", state.averagePrice(stock, player), 6));
   console.locate(std::nullopt, 35);
-  console.printText(formatPictureInRoom("##########,", shownShares, 13));
+  console.printText(formatPictureInRoom("##########,", shownShares, 11));
 }
 
 // The value (or indebtedness) and the gain or loss of a position, ending the row.
@@ -36,8 +36,9 @@ void writePositionValue(Game& game, int stock, int player) {
   const double price = state.price(stock);
   console.locate(std::nullopt, 49);
   // Figures too wide for their columns (the computer's positions in a game gone wild) take the
-  // short form, so a row never runs into the next column or wraps onto the next row.
-  console.printText(formatPictureInRoom("##############,", shares * price, 16));
+  // short form inside the column, right-aligned, so that they end where the other rows' figures
+  // end and never run into the next column or wrap onto the next row.
+  console.printText(formatPictureInRoom("##############,", shares * price, 15));
   console.locate(std::nullopt, 66);
   console.printText(
       formatPictureInRoom("#############,",

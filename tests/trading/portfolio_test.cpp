@@ -109,6 +109,33 @@ TEST(Portfolio, HugeFiguresKeepToTheirColumns) {
   EXPECT_EQ(t.textAt(7, 1, 80), std::string(80, ' '));
 }
 
+// A share count or a value too wide for its column takes the short form inside it, right-aligned:
+// every row's figures end on the same columns (45, 63 and 79) with the blanks between them.
+TEST(Portfolio, WideSharesAndValuesEndWhereTheirColumnsEnd) {
+  struct Case {
+    double shares;
+    float price;
+    float average;
+    const char* row;  // columns 22 to 80
+  };
+  const Case cases[] = {
+      // The largest that fits with its commas, then one more share: the commas go first.
+      {999'999'990, 1, 1, "    1    1.0 999,999,990       999,999,990               0 "},
+      {1'000'000'000, 1, 1, "    1    1.0  1000000000     1,000,000,000               0 "},
+      // A fund investor's position in a wild game: the power of ten, as many digits as fit.
+      {1.57421154e15, 8, 9, "    8    9.0 1.574212E15    1.259369232E16  -1.57421154E15 "},
+      {1e20, 100, 50, "  100   50.0        1E20              1E22            5E21 "},
+  };
+  for (const Case& c : cases) {
+    TradingGame t;
+    t.state().shares(1, 1) = c.shares;
+    t.state().averagePrice(1, 1) = c.average;
+    t.state().price(1) = c.price;
+    showFor(t, "1");
+    EXPECT_EQ(t.textAt(6, 22, 59), c.row) << c.shares;
+  }
+}
+
 // A fund priced in the tens or hundreds of thousands: the price and the average each keep to
 // their column with the blank between them, the price taking the blank after the longest name.
 TEST(Portfolio, PriceAndAverageTooWideKeepTheirColumnsApart) {
