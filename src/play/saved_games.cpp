@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/keys.hpp"
+
 namespace bourse::play {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr std::size_t kNoticeWidth = 36;
 // The widest line inside the message window, from column 47.
 constexpr std::size_t kMessageWidth = 32;
-// The games the list shows, one per digit.
+// The games a page of the list shows, one per digit.
 constexpr std::size_t kListed = 9;
 
 // A line for the screen: plain characters only, cut to the width.
@@ -86,6 +88,7 @@ SavedGames::SavedGames(Game& game, const SaveOptions& options)
     ownFiles_ = std::make_unique<save::PosixFiles>();
     files = ownFiles_.get();
   }
+  files_ = files;
   folder_.emplace(*files, *options.folder);
   switch (folder_->open()) {
     case save::SaveFolder::Access::Own:
@@ -227,15 +230,23 @@ bool SavedGames::offerOne(const save::WaitingGame& waiting) {
   return true;
 }
 
-// Several games waiting (or one another window plays): one per row, a digit to continue one,
-// n for a new game, d and a digit to delete one.
+// Several games waiting (or one another window plays): one per row, nine to a page, a digit to
+// continue one of the page shown, n for a new game, d and a digit to delete one; Space or m
+// (or PgDn) shows the next page, b (or PgUp) the one before, each going round from the last to
+// the first.
 bool SavedGames::offerList() {
   Console& console = game_.console;
   std::string message;
+  std::size_t page = 0;
   for (;;) {
     const std::vector<save::WaitingGame> games = readableGames();
     if (games.empty()) return false;
-    const std::size_t shown = std::min(games.size(), kListed);
+    const std::size_t pages = (games.size() + kListed - 1) / kListed;
+    // A game deleted from the last page can take that page with it.
+    page = std::min(page, pages - 1);
+    const std::size_t first = page * kListed;
+    const std::size_t shown = std::min(games.size() - first, kListed);
+    const std::int64_t now = files_->now();
     console.setColor(0, 3);
     console.clearScreen();
     console.locate(2, 4);
@@ -243,7 +254,7 @@ bool SavedGames::offerList() {
     console.locate(4, 4);
     console.printText("Players         Year     Played");
     for (std::size_t i = 0; i < shown; ++i) {
-      const save::WaitingGame& g = games[i];
+      const save::WaitingGame& g = games[first + i];
       const int row = 5 + static_cast<int>(i);
       console.setColor(15, 3);
       console.locate(row, 2);
@@ -260,18 +271,26 @@ bool SavedGames::offerList() {
       console.printText(std::to_string(g.game->state.year) + " of " +
                         std::to_string(g.game->state.gameYears));
       console.locate(row, 29);
-      console.printText(g.busy ? "in use" : save::localDateAndTime(g.lastPlayed).substr(0, 10));
+      console.printText(g.busy ? "in use" : save::shortDateAndTime(g.lastPlayed, now));
     }
-    if (games.size() > shown) {
+    const bool paged = pages > 1;
+    if (paged) {
       console.locate(15, 4);
-      console.printText("and " + std::to_string(games.size() - shown) + " more, not shown");
+      console.printText(screenLine("Page " + std::to_string(page + 1) + " of " +
+                                       std::to_string(pages) + " (" + std::to_string(games.size()) +
+                                       " games).",
+                                   kNoticeWidth));
     }
     console.locate(17, 4);
     console.printText("A digit continues that game,");
     console.locate(18, 4);
     console.printText("n begins a new one,");
     console.locate(19, 4);
-    console.printText("d and a digit delete one.");
+    console.printText(paged ? "d and a digit delete one," : "d and a digit delete one.");
+    if (paged) {
+      console.locate(20, 4);
+      console.printText("Space or m turns the page, b back.");
+    }
     int row = 21;
     for (const std::string& line : wrapped(message, kNoticeWidth)) {
       if (row > 24) break;
@@ -282,6 +301,14 @@ bool SavedGames::offerList() {
 
     const std::string key = console.waitKey();
     if (no(key)) return false;
+    if (key == " " || key == "m" || key == "M" || key == keys::kPageDown) {
+      page = (page + 1) % pages;
+      continue;
+    }
+    if (key == "b" || key == "B" || key == keys::kPageUp) {
+      page = (page + pages - 1) % pages;
+      continue;
+    }
     const bool deleting = key == "d" || key == "D";
     std::string digit = key;
     // The rows under the list, for a question in place of the message there.
@@ -298,7 +325,7 @@ bool SavedGames::offerList() {
       digit = console.waitKey();
     }
     if (digit.size() != 1 || digit[0] < '1' || digit[0] > '0' + static_cast<int>(shown)) continue;
-    const save::WaitingGame& chosen = games[static_cast<std::size_t>(digit[0] - '1')];
+    const save::WaitingGame& chosen = games[first + static_cast<std::size_t>(digit[0] - '1')];
     if (chosen.busy) {
       message = "Game " + digit + " is being played in another window.";
       continue;

@@ -68,6 +68,7 @@ class SavedGames {
 
   Game& game_;
   std::unique_ptr<save::Files> ownFiles_;
+  save::Files* files_ = nullptr;
   std::optional<save::SaveFolder> folder_;
   Mode mode_ = Mode::Off;
   bool readOnly_ = false;

@@ -24,18 +24,17 @@ void drawFrame(Console& console, int top, int left, int inside, int height) {
 }
 
 // A player's net assets, cash and short power: through their pictures when they fit, else in
-// the short form of the same fourteen places for all three (right-aligned after the "$"), so
-// that one figure reads alike on both of the player's rows.
+// the short form of the whole field after the "$" (sixteen places for the net assets, fourteen
+// for cash and short power), right-aligned: the commas go first, then the power of ten with as
+// many digits as the field holds.
 std::string assetsFigure(std::string_view picture, double value) {
   const Number values[] = {value};
   std::string text = formatPicture(picture, values);
   if (text.find('%') == std::string::npos) return text;
   const std::size_t dollar = picture.find('$') + 1;
-  const std::string figure = shortFigure(value, 14, FieldShape{0, true, false});
-  text.assign(picture.substr(0, dollar));
   const std::size_t width = picture.size() - dollar;
-  if (width > figure.size()) text.append(width - figure.size(), ' ');
-  return text + figure;
+  return std::string(picture.substr(0, dollar)) +
+         shortFigure(value, width, FieldShape{0, true, false});
 }
 
 }  // namespace

@@ -349,6 +349,46 @@ TEST(SaveFolder, ANameKeepsOnlyLettersAndDigitsOfThePeopleAndLeavesTheComputerOu
   EXPECT_EQ(play::save::gameNameFor(state, 0), "1970-01-01-0000");
 }
 
+// Seconds since 1970 of a time of day in UTC.
+std::int64_t utc(int year, int month, int day, int hour, int minute) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  return static_cast<std::int64_t>(::timegm(&t));
+}
+
+TEST(SaveFolder, TheListTellsTheTimeOfTodaysGamesAndThoseOfTheYearBeforeAndOlderOnesByDate) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  struct Case {
+    const char* what;
+    std::int64_t played;
+    std::int64_t now;
+    const char* shown;
+  };
+  const std::int64_t now = utc(2027, 1, 4, 15, 40);
+  const std::int64_t leapDay = utc(2028, 2, 29, 12, 0);
+  const Case cases[] = {
+      {"today", utc(2027, 1, 4, 15, 33), now, "today 15:33"},
+      {"today's first minute", utc(2027, 1, 4, 0, 0), now, "today 00:00"},
+      {"later today (another clock)", utc(2027, 1, 4, 23, 59), now, "today 23:59"},
+      {"yesterday's last minute", utc(2027, 1, 3, 23, 59), now, "01-03 23:59"},
+      {"last year's last day", utc(2026, 12, 31, 21, 30), now, "12-31 21:30"},
+      {"the oldest day its month and day name alone", utc(2026, 1, 5, 0, 0), now, "01-05 00:00"},
+      {"a year ago to the day", utc(2026, 1, 4, 15, 33), now, "2026-01-04"},
+      {"long ago", utc(2025, 6, 15, 9, 5), now, "2025-06-15"},
+      {"a later day than today", utc(2027, 1, 5, 8, 0), now, "2027-01-05"},
+      {"the day after the leap day a year before", utc(2027, 3, 1, 7, 0), leapDay, "03-01 07:00"},
+      {"before it", utc(2027, 2, 28, 7, 0), leapDay, "2027-02-28"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(play::save::shortDateAndTime(c.played, c.now), c.shown) << c.what;
+  }
+}
+
 TEST(SaveFolder, TheEndOfTheGameRemovesItsSaveItsBackupAndItsLock) {
   Folder f;
   f.files.put(kGames + "/another.json", test::saveOf(oldGame()));

@@ -532,17 +532,16 @@ TEST(SavedGames, AGameWhoseLockIsNotAFileIsPlayedAndSaysItCannotBeSaved) {
 
 // --- Several games ------------------------------------------------------------------------------
 
-// A machine with games waiting: game i (from 1) played by "P<i>" and Bob, in year i + 1, last
-// played in the order given (the first the newest).
+// A machine with games waiting: game i (from 1) played by "P<i>" and Bob, in year 3 of 10 + i,
+// last played at midnight i days before the clock's 2027-01-01 (the first the newest).
 struct ManyGames : Machine {
   explicit ManyGames(int count) {
     setenv("TZ", "UTC", 1);
     tzset();
     for (int i = 1; i <= count; ++i) {
       play::save::SavedGame game = waitingGame();
-      game.state.playerName[1] = std::string(1, 'P') + static_cast<char>('0' + i % 10);
-      if (i >= 10)
-        game.state.playerName[1] = "P1" + std::string(1, static_cast<char>('0' + i % 10));
+      game.state.playerName[1] = std::to_string(i);
+      game.state.playerName[1].insert(0, 1, 'P');
       game.state.gameYears = static_cast<std::int16_t>(10 + i);
       const std::string path = kGames + "/game-" + std::to_string(i) + ".json";
       files.put(path, test::saveOf(game));
@@ -559,9 +558,9 @@ TEST(SavedGames, SeveralWaitingGamesAreListedOnePerRowTheLastPlayedFirst) {
   EXPECT_EQ(test.console.columns(), 40);
   EXPECT_EQ(test.textAt(2, 4, 20), "Saved games waiting:");
   EXPECT_EQ(test.textAt(4, 1, 34), "   Players         Year     Played") << test.screenText();
-  EXPECT_EQ(test.textAt(5, 1, 38), " 1 P1,Bob,Jean E.  3 of 11  2026-12-31");
-  EXPECT_EQ(test.textAt(6, 1, 38), " 2 P2,Bob,Jean E.  3 of 12  2026-12-30");
-  EXPECT_EQ(test.textAt(7, 1, 38), " 3 P3,Bob,Jean E.  3 of 13  2026-12-29");
+  EXPECT_EQ(test.textAt(5, 1, 40), " 1 P1,Bob,Jean E.  3 of 11  12-31 00:00 ");
+  EXPECT_EQ(test.textAt(6, 1, 40), " 2 P2,Bob,Jean E.  3 of 12  12-30 00:00 ");
+  EXPECT_EQ(test.textAt(7, 1, 40), " 3 P3,Bob,Jean E.  3 of 13  12-29 00:00 ");
   EXPECT_TRUE(test.screenHas("A digit continues that game,"));
   EXPECT_TRUE(test.screenHas("n begins a new one,"));
   EXPECT_TRUE(test.screenHas("d and a digit delete one."));
@@ -579,17 +578,124 @@ TEST(SavedGames, ADigitContinuesThatGameExactlyAndTheOthersKeepWaiting) {
   EXPECT_EQ(machine.gameFiles().size(), 3u);
 }
 
-TEST(SavedGames, NineGamesTakeTheNineDigitsAndMoreAreSaidToBeThere) {
-  ManyGames machine(11);
+TEST(SavedGames, NineGamesTakeTheNineDigitsOnOnePage) {
+  ManyGames machine(9);
   TestGame test;
   test::runFromStartUp(test, "9", machine.options());
   EXPECT_EQ(test.state().playerName[1], "P9");
 
-  ManyGames more(11);
-  TestGame shown;
-  test::runFromStartUp(shown, "", more.options());
-  EXPECT_EQ(shown.textAt(13, 2, 5), "9 P9,") << shown.screenText();
-  EXPECT_TRUE(shown.screenHas("and 2 more, not shown"));
+  ManyGames shown(9);
+  TestGame list;
+  // Space turns no page when there is one.
+  test::runFromStartUp(list, " m", shown.options());
+  EXPECT_EQ(list.textAt(13, 2, 5), "9 P9,") << list.screenText();
+  EXPECT_EQ(list.textAt(15, 1, 40), std::string(40, ' '));
+  EXPECT_EQ(list.textAt(19, 4, 25), "d and a digit delete one.");
+  EXPECT_EQ(list.textAt(20, 1, 40), std::string(40, ' '));
+}
+
+// The list of ten or twenty games after the keys given: the page it shows, its first and last
+// rows, the line under them.
+struct PageCase {
+  int games;
+  const char* keys;
+  const char* firstRow;  // the first row's digit and players
+  int rows;              // the rows of games shown
+  const char* pageLine;
+};
+
+class ManyPages : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(ManyPages, ShowNineGamesAPageAndTheKeysTurnThem) {
+  const PageCase& c = GetParam();
+  ManyGames machine(c.games);
+  TestGame test;
+  test::runFromStartUp(test, c.keys, machine.options());
+  EXPECT_EQ(test.textAt(5, 2, 6), c.firstRow) << test.screenText();
+  for (int row = 5; row < 5 + c.rows; ++row) {
+    EXPECT_EQ(test.textAt(row, 2, 1), std::to_string(row - 4)) << test.screenText();
+  }
+  EXPECT_EQ(test.textAt(5 + c.rows, 1, 40), std::string(40, ' ')) << test.screenText();
+  EXPECT_EQ(test.textAt(15, 4, 36), c.pageLine);
+  EXPECT_EQ(test.textAt(17, 4, 28), "A digit continues that game,");
+  EXPECT_EQ(test.textAt(19, 4, 25), "d and a digit delete one,");
+  EXPECT_EQ(test.textAt(20, 4, 36), "Space or m turns the page, b back.  ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGames, ManyPages,
+    ::testing::Values(PageCase{10, "", "1 P1,B", 9, "Page 1 of 2 (10 games).             "},
+                      PageCase{10, " ", "1 P10,", 1, "Page 2 of 2 (10 games).             "},
+                      PageCase{10, "  ", "1 P1,B", 9, "Page 1 of 2 (10 games).             "},
+                      PageCase{10, "b", "1 P10,", 1, "Page 2 of 2 (10 games).             "},
+                      PageCase{20, "m", "1 P10,", 9, "Page 2 of 3 (20 games).             "},
+                      PageCase{20, "M<PgDn>", "1 P19,", 2, "Page 3 of 3 (20 games).             "},
+                      PageCase{20, "mmm", "1 P1,B", 9, "Page 1 of 3 (20 games).             "},
+                      PageCase{20, "B", "1 P19,", 2, "Page 3 of 3 (20 games).             "},
+                      PageCase{20, "<PgUp>b", "1 P10,", 9, "Page 2 of 3 (20 games).             "},
+                      // A digit beyond the page, or d and one, stays on the page.
+                      PageCase{20, "mm5d4", "1 P19,", 2, "Page 3 of 3 (20 games).             "}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(SavedGames, ADigitOnALaterPageContinuesThatPagesGame) {
+  struct Case {
+    int games;
+    const char* keys;
+    const char* player;
+  };
+  for (const Case& c : {Case{11, " 2", "P11"}, Case{20, "m1", "P10"}, Case{20, "mm2", "P20"},
+                        Case{20, "b1", "P19"}, Case{20, " 9", "P18"}}) {
+    ManyGames machine(c.games);
+    TestGame test;
+    test::runFromStartUp(test, c.keys, machine.options());
+    EXPECT_EQ(test.console.columns(), 80) << c.keys;
+    EXPECT_EQ(test.state().playerName[1], c.player) << c.keys;
+    const int number = std::stoi(std::string(c.player).substr(1));
+    EXPECT_EQ(json(test.state()), json(machine.savedIn(machine.pathOf(number)).state)) << c.keys;
+    EXPECT_EQ(machine.files.held(),
+              (std::set<std::string>{kGames + "/game-" + std::to_string(number) + ".lock"}))
+        << c.keys;
+  }
+}
+
+TEST(SavedGames, DeletingOnALaterPageDeletesThatPagesGameAndStaysOnThePage) {
+  ManyGames machine(20);
+  TestGame which;
+  test::runFromStartUp(which, "mmd", machine.options());
+  EXPECT_EQ(which.textAt(21, 4, 24), "Delete which game (1-2)?") << which.screenText();
+  TestGame test;
+  test::runFromStartUp(test, "md3", machine.options());
+  EXPECT_TRUE(test.screenHas("Delete the game of P12, Bob and")) << test.screenText();
+
+  ManyGames gone(20);
+  TestGame yes;
+  test::runFromStartUp(yes, "md3y", gone.options());
+  EXPECT_EQ(gone.gameFiles().size(), 19u);
+  EXPECT_FALSE(gone.files.exists(gone.pathOf(12)));
+  EXPECT_EQ(yes.textAt(15, 4, 23), "Page 2 of 3 (19 games).");
+  EXPECT_EQ(yes.textAt(7, 2, 5), "3 P13") << yes.screenText();
+  // The last page's one game deleted, the list shows the page before, and then a single page.
+  ManyGames last(10);
+  TestGame emptied;
+  test::runFromStartUp(emptied, " d1y", last.options());
+  EXPECT_FALSE(last.files.exists(last.pathOf(10)));
+  EXPECT_EQ(emptied.textAt(13, 2, 5), "9 P9,") << emptied.screenText();
+  EXPECT_EQ(emptied.textAt(15, 1, 40), std::string(40, ' '));
+  EXPECT_EQ(emptied.textAt(20, 1, 40), std::string(40, ' '));
+}
+
+TEST(SavedGames, GamesPlayedOnOneDayAreToldApartByTheirTime) {
+  ManyGames machine(3);
+  machine.files.clock = 1'798'761'600 + 15 * 3600 + 40 * 60;  // 2027-01-01 15:40 UTC
+  machine.files.touch(machine.pathOf(1), 1'798'761'600 + 15 * 3600 + 33 * 60);
+  machine.files.touch(machine.pathOf(2), 1'798'761'600 + 9 * 3600 + 5 * 60);
+  machine.files.touch(machine.pathOf(3), 1'798'761'600 - 86400 * 400);
+  TestGame test;
+  test::runFromStartUp(test, "", machine.options());
+  EXPECT_EQ(test.textAt(4, 29, 6), "Played");
+  EXPECT_EQ(test.textAt(5, 1, 40), " 1 P1,Bob,Jean E.  3 of 11  today 15:33 ") << test.screenText();
+  EXPECT_EQ(test.textAt(6, 1, 40), " 2 P2,Bob,Jean E.  3 of 12  today 09:05 ");
+  EXPECT_EQ(test.textAt(7, 1, 40), " 3 P3,Bob,Jean E.  3 of 13  2025-11-27  ");
 }
 
 TEST(SavedGames, NBeginsANewGameBesideTheListedOnes) {

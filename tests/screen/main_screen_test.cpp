@@ -235,8 +235,11 @@ TEST(AssetsBox, FiguresTooWideForThePictureStayInsideTheBox) {
       {-12'114'671'600.0, "$ -12,114,671,600", "$  -12114671600  $  -12114671600"},
       {-1'234'567'890'123.0, "$  -1234567890123", "$-1234567890123  $-1234567890123"},
       {1.25e22, "$         1.25E22", "$       1.25E22  $       1.25E22"},
-      // The same figure reads alike on both rows.
-      {-1.1026673716e15, "$  -1.10266737E15", "$-1.10266737E15  $-1.10266737E15"},
+      // Each field holds as many digits as it has places: sixteen for the net assets, fourteen
+      // for cash and short power.
+      {-1.1026673716e15, "$-1.1026673716E15", "$-1.10266737E15  $-1.10266737E15"},
+      {-531'390'868'385'510.0, "$-531390868385510", "$-5.31390868E14  $-5.31390868E14"},
+      {27'508'982'234'567'890.0, "$2.75089822346E16", "$2.750898223E16  $2.750898223E16"},
   };
   for (const Case& c : cases) {
     TestGame t;

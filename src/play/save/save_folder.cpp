@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <tuple>
 
 namespace bourse::play::save {
 
@@ -81,6 +82,27 @@ std::string localDateAndTime(std::int64_t seconds) {
   if (::localtime_r(&when, &local) == nullptr) return "?";
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+std::string shortDateAndTime(std::int64_t seconds, std::int64_t now) {
+  const std::time_t when = static_cast<std::time_t>(seconds);
+  const std::time_t today = static_cast<std::time_t>(now);
+  std::tm played{};
+  std::tm current{};
+  if (::localtime_r(&when, &played) == nullptr || ::localtime_r(&today, &current) == nullptr) {
+    return "?";
+  }
+  const auto day = [](const std::tm& t) { return std::tuple(t.tm_year, t.tm_mon, t.tm_mday); };
+  const auto yearBefore = std::tuple(current.tm_year - 1, current.tm_mon, current.tm_mday);
+  const char* form = "%Y-%m-%d";
+  if (day(played) == day(current)) {
+    form = "today %H:%M";
+  } else if (day(played) < day(current) && day(played) > yearBefore) {
+    form = "%m-%d %H:%M";
+  }
+  char text[32];
+  std::strftime(text, sizeof text, form, &played);
   return text;
 }
 

@@ -42,6 +42,10 @@ std::optional<std::string> defaultSaveFolder();
 std::string gameNameFor(const GameState& state, std::int64_t begun);
 // "2026-12-31 21:30", in local time.
 std::string localDateAndTime(std::int64_t seconds);
+// When a game was last played, in eleven characters or fewer, in local time: "today 15:33" on
+// the day of `now`, "12-31 21:30" on a day of the year before it (the month and day name one
+// day only), and the date alone, "2025-06-15", further back or on a later day than `now`.
+std::string shortDateAndTime(std::int64_t seconds, std::int64_t now);
 
 // A game found in the folder.
 struct WaitingGame {
