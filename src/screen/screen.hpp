@@ -45,8 +45,9 @@ void clearAboveKeyBar(const Game& game);
 
 // The final standings over the 80x43 screen (0 on 3): a frame on rows 1 to 13 with the game's
 // settings and every player in the order of rankPlayers (state/) on rows 7 to 12: place, number,
-// name, net asset value, cash, the long holdings' value, the short positions' value, margin
-// debt and the change since the start, each in its column or the short form; below it, in a
+// name, net asset value, cash, the long holdings' value, the short positions' value net of their
+// short credit (so that net assets = cash + long - short - margin debt), margin debt and the
+// change since the start, each in its column or the short form; below it, in a
 // frame on rows 14 to 41, a chart of every player's road (netAssetHistory) from year 1 to this
 // year, one series a player marked by his number; and "Press any Key." on row 43.  The caller
 // values the assets first.

@@ -136,10 +136,12 @@ void drawFinalStandings(const Game& game) {
   int settingsRow = 3;
   for (const std::string& line : settingsLines(state)) centre(console, settingsRow++, line);
 
-  // Two rows of headings, each word right-aligned over its column.
+  // Two rows of headings, each word right-aligned over its column.  The short positions stand
+  // net of the credit their sales left with the broker, so that every row adds up: net assets =
+  // cash + long holdings - short positions net owed - margin debt.
   constexpr const char* kHeadings[2][6] = {
       {"Net", "", "Long", "Short", "Margin", "Change"},
-      {"assets", "Cash", "holdings", "value", "debt", "since start"}};
+      {"assets", "Cash", "holdings", "net owed", "debt", "since start"}};
   console.setColor(14, 1);
   console.locate(6, 6);
   console.printText("# Player");
@@ -165,7 +167,9 @@ void drawFinalStandings(const Game& game) {
     drawFigure(console, row, 0, state.netAssetValue[p]);
     drawFigure(console, row, 1, assets.cash);
     drawFigure(console, row, 2, assets.longValue);
-    drawFigure(console, row, 3, assets.shortValue);
+    // What buying the short positions back would cost beyond their credit (below 0 when they
+    // gained).
+    drawFigure(console, row, 3, assets.shortValue - assets.shortCredit);
     drawFigure(console, row, 4, assets.marginDebt);
     drawFigure(console, row, 5, state.netAssetValue[p] - kStartingMoney);
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-
 #include <string>
 
 #include "screen/screen.hpp"
@@ -43,7 +42,8 @@ TEST(Standings, RanksEveryPlayerWithTheFiguresOfHisBooks) {
   TestGame t;
   finishedGame(t);
   screen::drawFinalStandings(t.game);
-  // The computer first (25,000), Ann (8,000), Fast (5,000), Bob (100 + 900 - 1,500 = -500).
+  // The computer first (25,000), Ann (8,000), Fast (5,000), Bob (100 + 900 - 1,500 = -500):
+  // Bob's short positions owe 600 net of their credit.
   struct Row {
     int row;
     const char* who;
@@ -53,7 +53,7 @@ TEST(Standings, RanksEveryPlayerWithTheFiguresOfHisBooks) {
       {7, "1. 4 Mike Rochip", {"20,000", "20,000", "0", "0", "0", "15,000"}},
       {8, "2. 1 Ann", {"8,000", "5,000", "5,000", "0", "2,000", "3,000"}},
       {9, "3. 3 Fast", {"5,000", "5,000", "0", "0", "0", "0"}},
-      {10, "4. 2 Bob", {"-500", "100", "0", "1,500", "0", "-5,500"}},
+      {10, "4. 2 Bob", {"-500", "100", "0", "600", "0", "-5,500"}},
   };
   const int ends[] = {30, 39, 48, 57, 66, 78};
   const int widths[] = {8, 8, 8, 8, 8, 10};
@@ -74,6 +74,54 @@ TEST(Standings, RanksEveryPlayerWithTheFiguresOfHisBooks) {
       t.screenHas("10 years, wildness 5, salary $500, Mike Rochip the computer at level 3"));
   EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
             std::vector<std::string>{});
+}
+
+// A figure of a row read back as a number ("-1,234" is -1234).
+double figureAt(TestGame& t, int row, int end, int width) {
+  std::string text = trimmed(t.textAt(row, end - width + 1, width));
+  std::erase(text, ',');
+  return std::stod(text);
+}
+
+// Every row adds up: net assets = cash + long holdings - short positions net owed - margin debt,
+// within the rounding of the figures to whole dollars; a short position that lost, one that
+// gained (its figure below 0), and long holdings on margin beside them.
+TEST(Standings, EveryRowAddsUpToItsNetAssets) {
+  struct Case {
+    const char* what;
+    double shares;  // of stock 5, below 0 for a short sale
+    double price;
+    double averagePrice;
+    double cash;
+    double marginDebt;  // on 40 shares of stock 3 at 100
+  };
+  const Case cases[] = {
+      {"a short sale that lost", -230, 60, 31.26, 1114.4, 0},
+      {"a short sale that gained", -100, 20, 45.5, 250, 0},
+      {"shorts beside long holdings on margin", -70, 33.3, 30, 7777.7, 1234.5},
+      {"long holdings on margin only", 0, 10, 10, -321, 2500},
+  };
+  for (const Case& c : cases) {
+    TestGame t;
+    t.setUpSimpleGame(2);
+    GameState& s = t.state();
+    s.year = 4;
+    s.gameYears = 3;
+    s.price(5) = c.price;
+    if (c.shares < 0) test::holdShort(s, 5, 1, -c.shares, c.averagePrice);
+    test::holdLong(s, 3, 1, 100, 40, c.marginDebt);
+    s.cash[1] = c.cash;
+    updateNetAssets(s);
+    screen::drawFinalStandings(t.game);
+    EXPECT_EQ(trimmed(t.textAt(6, 50, 8)), "net owed") << c.what;
+    for (int row = 7; row <= 8; ++row) {
+      const double net = figureAt(t, row, 30, 8);
+      const double sum = figureAt(t, row, 39, 8) + figureAt(t, row, 48, 8) -
+                         figureAt(t, row, 57, 8) - figureAt(t, row, 66, 8);
+      EXPECT_NEAR(net, sum, 2.5) << c.what << ", row " << row << "\n" << t.screenText();
+      EXPECT_NEAR(figureAt(t, row, 78, 10), net - kStartingMoney, 0.5) << c.what;
+    }
+  }
 }
 
 // A wildness and a level typed with all their digits: the settings take a second row rather
