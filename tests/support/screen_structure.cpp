@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "play/play.hpp"
 #include "screen/screen.hpp"
@@ -146,7 +148,9 @@ bool isLetter(char c) {
 }
 
 // What is wrong with one row's figures, or nothing.
-std::optional<std::string> rowFault(const std::string& row) {
+// `framed`: the frames are the panels' (a chart's axes and markers stand against its lines by
+// design).
+std::optional<std::string> rowFault(const std::string& row, bool framed) {
   const std::size_t n = row.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char c = row[i];
@@ -155,6 +159,15 @@ std::optional<std::string> rowFault(const std::string& row) {
     // A percentage ends its figure; a "%" before one marks a figure too wide for its picture.
     if (c == '%' && (isDigit(next) || ((next == '-' || next == '.') && isDigit(afterNext)))) {
       return "a figure too wide for its picture behind a \"%\"";
+    }
+    // A figure (or its "%") straight against a frame's side or corner has lost the blank that
+    // keeps it apart from the frame.
+    const bool figureEnd = isDigit(c) || (c == '%' && i > 0 && isDigit(row[i - 1]));
+    if (framed && figureEnd && isBoxCharacter(static_cast<std::uint8_t>(next))) {
+      return "a figure touching the frame";
+    }
+    if (framed && isBoxCharacter(static_cast<std::uint8_t>(c)) && isDigit(next)) {
+      return "a figure touching the frame";
     }
     if (!isDigit(c)) continue;
     // The power of ten of the short form: a digit, "E", the power.
@@ -189,12 +202,116 @@ std::optional<std::string> rowFault(const std::string& row) {
   return std::nullopt;
 }
 
+// A column of a listing: the figure stands within `first` to `last` with a blank on each side
+// (before it only when `blankBefore`: a price may follow the longest stock name directly), and
+// ends on `last` when it is right-aligned.
+struct Column {
+  int first;
+  int last;
+  bool rightAligned;
+  bool blankBefore = true;
+};
+
+// A listing whose rows keep their figures in fixed columns: recognised by its heading, its rows
+// by a mark on `markColumn` (a non-blank there, or a digit when `digitMark`).
+struct Listing {
+  const char* name;
+  int headingRow;
+  int headingColumn;
+  std::string_view heading;
+  int markColumn;
+  bool digitMark;
+  std::vector<Column> columns;
+};
+
+constexpr std::string_view kPurchasedHeading = "Purchased Stock       Price  Ave        Shares";
+constexpr std::string_view kShortedHeading = "Shorted Stock         Price  Ave        Shares";
+
+const std::vector<Listing>& listings() {
+  static const std::vector<Listing> all = {
+      // F1: price, average, shares, value and gain or loss of each position.
+      {"portfolio",
+       4,
+       1,
+       kPurchasedHeading,
+       1,
+       false,
+       {{22, 26, true, false}, {28, 33, true}, {35, 45, true}, {49, 63, true}, {66, 79, true}}},
+      {"portfolio",
+       4,
+       1,
+       kShortedHeading,
+       1,
+       false,
+       {{22, 26, true, false}, {28, 33, true}, {35, 45, true}, {49, 63, true}, {66, 79, true}}},
+      // F7: the year's price, right-aligned on column 17, and the market level, which may run on
+      // to column 34.
+      {"price history",
+       4,
+       2,
+       "   Year     Price    Market    Int. Rate  ",
+       7,
+       true,
+       {{9, 17, true}, {23, 34, false}}},
+  };
+  return all;
+}
+
+bool textAt(const std::string& row, int column, std::string_view text) {
+  const std::size_t at = static_cast<std::size_t>(column - 1);
+  return row.size() >= at + text.size() && row.compare(at, text.size(), text) == 0;
+}
+
+// The final standings, whose road chart marks each player's years with his number.
+bool showsRoadChart(const ScreenGrid& grid) {
+  std::string row;
+  for (int column = 1; column <= grid.columns(); ++column) {
+    row += static_cast<char>(grid.at(2, column).character);
+  }
+  return row.find("The final standings") != std::string::npos;
+}
+
+// The listing the screen shows, or none.
+const Listing* listingShown(const ScreenGrid& grid) {
+  for (const Listing& listing : listings()) {
+    std::string row;
+    for (int column = 1; column <= grid.columns(); ++column) {
+      row += static_cast<char>(grid.at(listing.headingRow, column).character);
+    }
+    if (textAt(row, listing.headingColumn, listing.heading)) return &listing;
+  }
+  return nullptr;
+}
+
+// What is wrong with one row of a listing's figures, or nothing: a figure running past its
+// column, or a right-aligned one not ending where the column ends.
+std::optional<std::string> listingRowFault(const Listing& listing, int rowNumber,
+                                           const std::string& row) {
+  if (rowNumber <= listing.headingRow || rowNumber > 41) return std::nullopt;
+  const auto cell = [&row](int column) { return row[static_cast<std::size_t>(column - 1)]; };
+  const char mark = cell(listing.markColumn);
+  if (listing.digitMark ? !isDigit(mark) : mark == ' ') return std::nullopt;
+  if (textAt(row, 1, kPurchasedHeading) || textAt(row, 1, kShortedHeading)) return std::nullopt;
+  for (const Column& column : listing.columns) {
+    const bool before = column.blankBefore && cell(column.first - 1) != ' ';
+    const bool after = column.last < 80 && cell(column.last + 1) != ' ';
+    if (before || after) {
+      return std::string("a figure running past its column in the ") + listing.name;
+    }
+    if (column.rightAligned && cell(column.last) == ' ') {
+      return std::string("a figure not ending where its column ends in the ") + listing.name;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 namespace {
 
 // The row's fault, if any, with the player's entries and the names blanked out.
-std::optional<std::string> checkedRow(std::string text, const std::vector<std::string>& names) {
+std::optional<std::string> checkedRow(std::string text, const std::vector<std::string>& names,
+                                      bool framed) {
   // What a player typed after a question's "? " is his, up to the window's edge.
   for (std::size_t at = text.find("? "); at != std::string::npos; at = text.find("? ", at)) {
     for (at += 2; at < text.size() && !isBoxCharacter(static_cast<std::uint8_t>(text[at])); ++at) {
@@ -220,7 +337,7 @@ std::optional<std::string> checkedRow(std::string text, const std::vector<std::s
       }
     }
   }
-  return rowFault(text);
+  return rowFault(text, framed);
 }
 
 }  // namespace
@@ -239,6 +356,15 @@ std::vector<std::string> FigureWatch::faults(const ScreenGrid& grid,
     names_ = names;
     rows_.clear();
   }
+  // A row reads differently on a listing's page or a chart's: a new page type checks every row
+  // again.
+  const Listing* listing = listingShown(grid);
+  const bool framed = !isChartPage(grid) && !showsRoadChart(grid);
+  if (listing != listing_ || framed != framed_) {
+    listing_ = listing;
+    framed_ = framed;
+    rows_.clear();
+  }
   rows_.resize(43);
   std::string text(80, ' ');
   for (int row = 1; row <= 43; ++row) {
@@ -249,7 +375,9 @@ std::vector<std::string> FigureWatch::faults(const ScreenGrid& grid,
     std::string& last = rows_[static_cast<std::size_t>(row - 1)];
     if (text == last) continue;
     last = text;
-    if (const std::optional<std::string> fault = checkedRow(text, names)) {
+    std::optional<std::string> fault = checkedRow(text, names, framed);
+    if (!fault && listing != nullptr) fault = listingRowFault(*listing, row, text);
+    if (fault) {
       found.push_back(*fault + " on row " + std::to_string(row) + ": '" + text + "'");
       last.clear();  // a row at fault is reported on every screen it stands on
     }

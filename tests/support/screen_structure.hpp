@@ -19,8 +19,11 @@ std::vector<std::string> structureFaults(const ScreenGrid& grid, int scrollCount
 // Every figure on the screen that cannot be read, one line each: the "%" a picture writes before
 // a figure too wide for it, a figure run into a word ("1163to") or into the next figure (digit
 // groups of a comma figure that are not three long, a second point, a sign or "$" straight after
-// a digit), on the 80-column screen.  What a player typed after a question's "? " and the texts
-// in `names` (the players' names, which may hold digits) are left out.
+// a digit), a figure straight against a frame's side, and in the listings with fixed columns
+// (the portfolio's positions, the price history's years) a figure running past its column or
+// not ending where its right-aligned column ends, on the 80-column screen.  What a player typed
+// after a question's "? " and the texts in `names` (the players' names, which may hold digits) are
+// left out.
 std::vector<std::string> figureFaults(const ScreenGrid& grid,
                                       const std::vector<std::string>& names);
 
@@ -33,6 +36,8 @@ class FigureWatch {
  private:
   std::vector<std::string> rows_;
   std::vector<std::string> names_;
+  const void* listing_ = nullptr;  // the listing the last screen showed, if any
+  bool framed_ = true;             // whether the last screen's frames were the panels'
 };
 
 // True when the screen is a chart page: one frame over rows 1 to 41 of the whole width.
