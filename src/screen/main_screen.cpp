@@ -119,8 +119,8 @@ void drawStockRow(const Game& game, int s) {
   console.printNumber(s);
   console.locate(std::nullopt, 5);
   console.printText(state.stockName[s]);
-  // Each figure keeps to its column, up to the next one (the price to the panel's last column):
-  // one too wide for that takes the short form.
+  // Each figure keeps to its column, up to the next one: one too wide for that takes the short
+  // form.  The price keeps to its own four places, leaving the blank before the frame.
   console.locate(std::nullopt, 26);
   console.printText(formatPictureInRoom("##.##", state.dividend(s), 6));
   console.locate(std::nullopt, 33);
@@ -132,7 +132,7 @@ void drawStockRow(const Game& game, int s) {
     console.printUsing("###.#%", {0});
   }
   console.locate(std::nullopt, 40);
-  console.printText(formatPictureInRoom("####", state.price(s), 5), true);
+  console.printText(formatPictureInRoom("####", state.price(s), 4), true);
 }
 
 // The market line's room, from column 46 to the column before the window's right edge (the "%"

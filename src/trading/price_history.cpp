@@ -94,10 +94,12 @@ void showPriceHistory(Game& game) {
     console.setColor(6, 7);
     console.locate(std::nullopt, 6);
     console.printUsing("##", {static_cast<std::int16_t>(year)});
-    console.locate(std::nullopt, 15);
-    // A price too wide for the room before the market column shows in the short form, so the
-    // market level never writes over its last digits.
-    console.printText(formatPictureInRoom("###", state.priceHistory(stock, year), 7));
+    // The price column ends on column 17 whatever the price: one too wide for its three places
+    // grows to the left, over the blanks after the year up to column 9, and takes the short form
+    // beyond that, so it never reaches the market column.
+    const std::string price = formatPictureInRoom("###", state.priceHistory(stock, year), 9);
+    console.locate(std::nullopt, 18 - static_cast<int>(price.size()));
+    console.printText(price);
     console.locate(std::nullopt, 23);
     // The market level may run on to the blank before the interest rate.
     console.printText(formatPictureInRoom("#####", state.marketLevel[year], 12));

@@ -14,9 +14,10 @@ namespace {
 constexpr int kUnchangedOnHeldRow = 7;
 
 // The change runs from column 32 up to column 35, leaving the blank before the price's word on
-// column 37; the price runs to column 44, the last of the left panel.
+// column 37; the price keeps to its own four places up to column 43, leaving the blank before
+// the frame on column 44.
 constexpr std::size_t kChangeWidth = 4;
-constexpr std::size_t kPriceWidth = 8;
+constexpr std::size_t kPriceWidth = 7;
 
 // A figure through its picture; one too wide for its room takes the short form.
 void printChangeField(Console& console, std::string_view picture, Number value, std::size_t room) {

@@ -78,6 +78,19 @@ poll() {
   done
   "$@"
 }
+# The screen once the game has finished drawing it: two captures a fifth of a second apart agree
+# (a screen read the moment its first words show may still be half drawn on a loaded machine).
+settled_screen() {
+  local before now
+  before=$(screen_text)
+  for _ in $(seq 50); do
+    sleep 0.2
+    now=$(screen_text)
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
+  printf '%s\n' "$now"
+}
 screen_has() { screen_text | grep -qF -- "$1"; }
 screen_lacks() { ! screen_has "$1"; }
 wait_for() { poll "${2:-100}" screen_has "$1"; }

@@ -35,14 +35,14 @@ answer "How many players?" 1
 wait_for "Player # 1 's Name:?" || fail "no name asked"
 tm send-keys -t t -l "Al"
 wait_for "Name:? Al" || fail "the name is not echoed"
-asked=$(screen_text)
+asked=$(settled_screen)
 expect_notice 30 20 "40 x 25"
 expect_notice 12 12 "40 x 25"
 # Keys pressed while the notice stands are dropped: nothing of them reaches the name.
 tm send-keys -t t -l "zz"
 sleep 0.3
 resize 80 43
-poll 50 screen_is "$asked" || fail "the name dialogue did not come back as it was (keys typed during the notice kept?)"
+poll 100 screen_is "$asked" || fail "the name dialogue did not come back as it was (keys typed during the notice kept?)"
 tm send-keys -t t -l "ice"
 type_line ""
 answer "May I play too?" n
@@ -51,7 +51,7 @@ answer "wilder! (Must be 1 or above). ?" 5
 answer "What's the annual income?" 0
 wait_main_screen
 [ "$(columns "$(row 28)" 46 52)" = " 1 Alic" ] || fail "the name typed around the resize: '$(row 28)'"
-main=$(screen_text)
+main=$(settled_screen)
 main_colours=$(tm capture-pane -p -e -t t)
 
 # The main screen: too small in either direction, then a tiny window, then back.
@@ -62,7 +62,7 @@ resize 1 1
 sleep 0.3
 alive "a window of 1 x 1"
 resize 80 43
-poll 50 screen_is "$main" || fail "the main screen did not come back as it was"
+poll 100 screen_is "$main" || fail "the main screen did not come back as it was"
 [ "$(tm capture-pane -p -e -t t)" = "$main_colours" ] || fail "the main screen came back in other colours"
 
 # A larger window shows the whole screen, every row as it was and in its place.
@@ -80,29 +80,29 @@ for r in $(seq 43); do
   [ "$got" = "${expected:+$indent$expected}" ] || fail "row $r moved or changed in a larger window: '$got'"
 done
 resize 80 43
-poll 50 screen_is "$main" || fail "the main screen did not come back from the larger window"
+poll 100 screen_is "$main" || fail "the main screen did not come back from the larger window"
 
 # The quit question on the 40-column screen.
 tm send-keys -t t F8
 wait_for "Do you really want to quit?" || fail "F8 did not ask"
-asked=$(screen_text)
+asked=$(settled_screen)
 expect_notice 39 25 "40 x 25"
 resize 80 43
-poll 50 screen_is "$asked" || fail "the quit question did not come back"
+poll 100 screen_is "$asked" || fail "the quit question did not come back"
 tm send-keys -t t n
-poll 50 screen_is "$main" || fail "the main screen did not come back after 'n'"
+poll 100 screen_is "$main" || fail "the main screen did not come back after 'n'"
 
 # A prompt in the message window (the analyst's).
 tm send-keys -t t F6
 wait_for "visit with us?" || fail "F6 did not ask"
 tm send-keys -t t -l 0
 wait_for "visit with us? 0" || fail "the entry is not echoed"
-asked=$(screen_text)
+asked=$(settled_screen)
 expect_notice 60 30 "80 x 43"
 resize 80 43
-poll 50 screen_is "$asked" || fail "the analyst's prompt did not come back"
+poll 100 screen_is "$asked" || fail "the analyst's prompt did not come back"
 tm send-keys -t t Enter
-poll 50 screen_is "$main" || fail "the main screen did not come back after the analyst"
+poll 100 screen_is "$main" || fail "the main screen did not come back after the analyst"
 
 tm send-keys -t t F8
 wait_for "Do you really want to quit?" || fail "F8 did not ask at the end"

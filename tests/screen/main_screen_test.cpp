@@ -62,9 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0.35 / 4 * 100 is just below 8.75 and becomes 8.75 as a single.
                       StockRowCase{"a yield rounded to single before it is shown", 7, 4, 0.35f,
                                    "  7 Stock 7               0.35    8.8%    4 " + kFrameSide},
-                      StockRowCase{"a price of 10,000 keeps to the panel in the short form", 3,
-                                   10000, 2,
-                                   "  3 Stock 3               2.00    0.0% 10000" + kFrameSide},
+                      // A price keeps to its four places and the blank before the frame.
+                      StockRowCase{"the largest price that fits", 3, 9999, 2,
+                                   "  3 Stock 3               2.00    0.0% 9999 " + kFrameSide},
+                      StockRowCase{"a price of 10,000 takes the short form", 3, 10000, 2,
+                                   "  3 Stock 3               2.00    0.0%  1E4 " + kFrameSide},
+                      StockRowCase{"a fund priced 18,682", 39, 18682, 881.1f,
+                                   " 39 Stock 39             881.10   4.7%  2E4 " + kFrameSide},
+                      StockRowCase{"a price of 120,000", 3, 120000, 3.86f,
+                                   "  3 Stock 3               3.86    0.0%  1E5 " + kFrameSide},
                       // Too wide for their pictures: the cents before the whole digits, and the
                       // yield keeps its "%" and the blank before the price.
                       StockRowCase{"a dividend of 123.45 keeps its cents in its column", 6, 1000,

@@ -152,19 +152,27 @@ TEST(PriceHistory, LongHistoriesArePagedInsideTheFrame) {
   }
 }
 
-// A price wider than its field takes the short form in the room before the market column, so the
-// market level never covers its digits.
-TEST(PriceHistory, WideNumbersStayBeforeTheMarketColumn) {
+// Every price ends on column 17, as the three-digit ones do: a wider one grows to the left over
+// the blanks after the year and takes the short form beyond column 9, so it never reaches the
+// market column.
+TEST(PriceHistory, WidePricesEndWhereTheColumnEnds) {
   const struct {
     float price;
-    const char* shown;
-  } cases[] = {{1234, "1234    "}, {1234567, "1234567 "}, {41606560, "4.161E7 "}};
+    const char* shown;  // columns 6 to 22
+  } cases[] = {
+      {7, " 1         7     "},
+      {999, " 1       999     "},
+      {1015, " 1      1015     "},
+      {1234567, " 1   1234567     "},
+      {123456792.0f, " 1 1.23457E8     "},
+      {41606560, " 1 4.16066E7     "},
+  };
   for (const auto& c : cases) {
     TradingGame t;
     recordYears(t, 1);
     t.state().priceHistory(4, 1) = c.price;
     showHistoryOf(t, "4");
-    EXPECT_EQ(TradingGame::textOf(lastTablePage(t), 6, 15, 8), c.shown) << c.price;
+    EXPECT_EQ(TradingGame::textOf(lastTablePage(t), 6, 6, 17), c.shown) << c.price;
   }
 }
 

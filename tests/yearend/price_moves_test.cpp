@@ -420,14 +420,17 @@ TEST(ChangeReport, RowShowsTheChangeAgainstLastYearInItsColours) {
       {50, 45, false, "drops            ", "  5", "to   45", 4},
       {50, 50, false, "unchanged        ", "d    ", "at   50", 1},
       // A figure too wide for its field takes the short form in its room: the change up to
-      // column 35, keeping the blank before "to", the price up to column 44.
-      {50, 1050, true, "rallies          ", "1000 ", "to 1050", 0},
-      {1000, 2163, true, "rallies          ", "1163 ", "to 2163", 0},
-      {12000, 3, true, "drops            ", "1E4  ", "to    3", 4},
+      // column 35, keeping the blank before "to", the price in its four places up to column 43,
+      // keeping the blank before the frame.
+      {50, 1050, true, "rallies          ", "1000 ", "to 1050 ", 0},
+      {1000, 2163, true, "rallies          ", "1163 ", "to 2163 ", 0},
+      {12000, 3, true, "drops            ", "1E4  ", "to    3 ", 4},
       {1, 100'000'000, false, "rallies          ", "1E8  ", "to  1E8 ", 0},
-      {1, 110'000, false, "rallies          ", "1E5  ", "to 1.1E5", 0},
-      {100'000'000, 1, false, "drops            ", "1E8  ", "to    1", 4},
-      {1, 12345, false, "rallies          ", "1E4  ", "to 12345", 0},
+      {1, 110'000, false, "rallies          ", "1E5  ", "to  1E5 ", 0},
+      {100'000'000, 1, false, "drops            ", "1E8  ", "to    1 ", 4},
+      {1, 9999, false, "rallies          ", "9998 ", "to 9999 ", 0},
+      {1, 12345, false, "rallies          ", "1E4  ", "to  1E4 ", 0},
+      {9445, 10327, true, "rallies          ", "882  ", "to  1E4 ", 0},
   };
   for (const Case& c : cases) {
     TestGame t;
