@@ -151,7 +151,11 @@ ChartLayout layoutWith(const ChartArea& area, const Chart& chart, const Scales& 
   layout.axisRow = hasPointLabels(chart) ? area.bottom - 1 : area.bottom;
   layout.plotBottom = layout.axisRow - 1;
   layout.plotLeft = area.left + scales.left.labelWidth() + 1;
-  layout.plotRight = scales.right.present ? area.right - scales.right.labelWidth() - 1 : area.right;
+  if (scales.right.present) {
+    layout.plotRight = area.right - scales.right.labelWidth() - 1;
+  } else {
+    layout.plotRight = chart.closedRight ? area.right - 1 : area.right;
+  }
   return layout;
 }
 
@@ -327,6 +331,12 @@ void drawChart(Console& console, const ChartArea& wanted, const Chart& chart) {
     drawValueAxis(pen, chart, scales.left, layout, layout.plotLeft - 1, false);
     if (scales.right.present) {
       drawValueAxis(pen, chart, scales.right, layout, layout.plotRight + 1, true);
+    } else if (chart.closedRight) {
+      for (int r = layout.plotTop; r <= layout.plotBottom; ++r) {
+        pen.put(r, layout.plotRight + 1, kChartVertical, chart.textColour, chart.background);
+      }
+      pen.put(layout.axisRow, layout.plotRight + 1, kChartRightCorner, chart.textColour,
+              chart.background);
     }
     const std::size_t count = pointCount(chart);
     drawPointLabels(pen, area, chart, layout, count);

@@ -34,6 +34,9 @@ struct Chart {
   int background = 7;
   int textColour = 0;  // axes, value labels, point labels and legend words
   int titleColour = 4;
+  // Without a right-hand scale, the plot is closed on the right all the same: a plain line up
+  // from the bottom axis, which ends in its corner as it does under a right-hand axis.
+  bool closedRight = false;
 };
 
 // A rectangle of the grid, 1-based, both ends included.

@@ -62,22 +62,25 @@ void drawHallOfFame(const Game& game, const HallPage& page) {
 
   console.setColor(14, 1);
   centre(console, 2, page.title);
+  // The rows and their heading from column 3 to 78, a blank each side inside the frame.
+  constexpr std::size_t kRowWidth = 76;
   console.locate(4, 3);
-  console.printText(
-      "    Place Winner        Kind          Net assets Ended            Wild/salary");
+  console.printText(rightAligned("Place", 8) + " " + cell("Winner", 13) + " " + cell("Kind", 10) +
+                    " " + rightAligned("Net assets", 13) + " " + cell("Ended", 16) + " " +
+                    cell("Wild/salary", 11));
 
   int row = 6;
   for (const HallRow& r : page.rows) {
     if (row > 25) break;
     console.setColor(r.isNew ? 14 : 15, 1);
     console.locate(row++, 3);
+    // "new" and a place of up to 100 ("100.") in eight columns.
     std::string line = r.isNew ? "new " : "    ";
-    line += rightAligned(std::to_string(r.place) + ".", 5) + " ";
+    line += rightAligned(std::to_string(r.place) + ".", 4) + " ";
     line += cell(r.name, 13) + " " + cell(r.kind, 10) + " ";
     line += formatPictureInRoom("$###########,", r.netAssets, 13) + " ";
     line += cell(r.ended, 16) + " " + cell(r.settings, 11);
-    // Up to column 79, under the heading's last column, inside the frame.
-    console.printText(line.substr(0, 77));
+    console.printText(line.substr(0, kRowWidth));
   }
 
   console.setColor(14, 1);

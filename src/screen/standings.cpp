@@ -98,6 +98,7 @@ Chart roadChart(const GameState& state, const std::vector<int>& ranking) {
   Chart chart;
   chart.title = "Each player's net assets, year by year";
   chart.background = 7;
+  chart.closedRight = true;
   const int lastYear = std::clamp<int>(state.year, 1, kLastYear);
   for (int p : ranking) {
     ChartSeries series;
@@ -111,6 +112,23 @@ Chart roadChart(const GameState& state, const std::vector<int>& ranking) {
                                        : std::numeric_limits<double>::quiet_NaN());
     }
     chart.series.push_back(std::move(series));
+  }
+  // A road that is another's at every year lies under the one drawn over it (the better
+  // placed): its legend entry says under which, so that each player can be found.
+  const auto sameRoad = [](const ChartSeries& a, const ChartSeries& b) {
+    return std::equal(
+        a.values.begin(), a.values.end(), b.values.begin(), b.values.end(),
+        [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); });
+  };
+  for (std::size_t later = 1; later < chart.series.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      if (sameRoad(chart.series[earlier], chart.series[later])) {
+        chart.series[later].label += " (under ";
+        chart.series[later].label += chart.series[earlier].mark;
+        chart.series[later].label += ")";
+        break;
+      }
+    }
   }
   // Year 1, every fifth and the last, where the road ends.
   for (int year = 1; year <= lastYear; ++year) {
@@ -176,7 +194,8 @@ void drawFinalStandings(const Game& game) {
 
   console.setColor(12, 7);
   drawWideFrame(console, kRoadTop, kRoadBottom);
-  drawChart(console, ChartArea{kRoadTop + 1, 2, kRoadBottom - 1, 79}, roadChart(state, ranking));
+  // A blank column inside the frame on each side, as on the F7 chart's page.
+  drawChart(console, ChartArea{kRoadTop + 1, 3, kRoadBottom - 1, 78}, roadChart(state, ranking));
 
   console.setColor(0, 3);
   console.locate(43, 34);

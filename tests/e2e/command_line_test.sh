@@ -82,7 +82,14 @@ printf '%s' '{"format":"bourse hall of fame","version":1,"games":[{"date":"2026-
 "$game" --hall-of-fame </dev/null >"$work/out" 2>"$work/err"
 [ $? = 0 ] || fail "--hall-of-fame with a game: status $?"
 grep -q '^Ten-year games (1)$' "$work/out" || fail "--hall-of-fame: no table: $(cat "$work/out")"
-grep -q '^   1\.  Ann .* \$1,234,567  2026-12-31 21:40  wildness 5, salary \$500$' "$work/out" ||
+grep -q '^   1\.  Ann .* \$1,234,567  2026-12-31 21:40  5 \$500$' "$work/out" ||
   fail "--hall-of-fame: no row for Ann: $(cat "$work/out")"
 grep -q '^       with Hal \$5$' "$work/out" || fail "--hall-of-fame: no other player: $(cat "$work/out")"
+awk 'length > 80 { bad = 1 } END { exit bad }' "$work/out" || fail "--hall-of-fame: a line over 80 columns"
+# A damaged hall is said, and left where it is: listing only reads.
+printf 'not a hall' >"$work/data/bourse/hall-of-fame.json"
+"$game" --hall-of-fame </dev/null >"$work/out" 2>"$work/err"
+grep -q 'could not be read' "$work/out" || fail "--hall-of-fame: a damaged hall not said: $(cat "$work/out")"
+[ "$(cat "$work/data/bourse/hall-of-fame.json")" = 'not a hall' ] || fail "--hall-of-fame moved a damaged hall"
+ls "$work/data/bourse" | grep -q damaged && fail "--hall-of-fame kept a damaged hall aside"
 echo "command line: ok"

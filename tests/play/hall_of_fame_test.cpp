@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,8 +97,8 @@ TEST(HallOfFame, WordsForPlacesLengthsAndDollars) {
       {20, "twenty-year"}, {42, "forty-two-year"}, {60, "sixty-year"}};
   for (const auto& [years, words] : lengths) EXPECT_EQ(lengthWords(years), words);
   const std::vector<std::pair<double, const char*>> amounts = {
-      {0, "$0"},          {999, "$999"}, {1234567, "$1,234,567"},
-      {-5000, "-$5,000"}, {-0.4, "$0"},  {1e300, "$1E300"}};
+      {0, "$0"},    {999, "$999"},     {1234567, "$1,234,567"}, {-5000, "-$5,000"},
+      {-0.4, "$0"}, {1e300, "$1E300"}, {-1.3e16, "-$1.3E16"}};
   for (const auto& [value, words] : amounts) EXPECT_EQ(dollars(value), words);
 }
 
@@ -333,9 +335,15 @@ TEST(RecordsFolder, ADamagedHallIsKeptAsideOnceAndANewOneBegun) {
   // Told once: the next game finds the new hall.
   const RecordsFolder::Outcome second = m.folder.add(game(10, "Cy", 1));
   EXPECT_EQ(second.keptAside, "");
-  // Another damaged one takes the next free name.
+  // Reading only says so and leaves the file; the next game keeps it aside under the next
+  // free name.
   m.files.put(kHallPath, "garbage");
-  EXPECT_EQ(m.folder.read().keptAside, std::string(kFolder) + "/hall-of-fame.json.damaged.2");
+  const RecordsFolder::Outcome read = m.folder.read();
+  EXPECT_EQ(read.keptAside, "");
+  EXPECT_NE(read.damage, "");
+  EXPECT_EQ(m.files.contents(kHallPath), "garbage");
+  EXPECT_EQ(m.folder.add(game(10, "Di", 5)).keptAside,
+            std::string(kFolder) + "/hall-of-fame.json.damaged.2");
 }
 
 TEST(RecordsFolder, AGameEndingWhileAnotherHoldsTheLockWaitsForIt) {
@@ -422,19 +430,63 @@ TEST(HallOfFameListing, SaysWhenEmptyAndOtherwiseATableForEachLength) {
   ASSERT_NE(ten, std::string::npos) << text;
   EXPECT_LT(three, ten);
   EXPECT_LT(text.find("Di "), text.find("Ann "));
-  EXPECT_NE(text.find("   1.  Cy             human                        $120,000  "
-                      "2026-12-31 21:40  wildness 5, salary $500"),
+  EXPECT_NE(text.find("\n   1.  Cy             human             $120,000  "
+                      "2026-12-31 21:40  5 $500\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("with Bob $119,999, Mike Rochip $500 (computer (level 6))"),
+  EXPECT_NE(text.find("\n       with Bob $119,999, Mike Rochip $500 (computer at level 6)\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("Chip $50 (computer (level 1.2346E100))"), std::string::npos) << text;
-  // A damaged file is reported and kept aside.
+  EXPECT_NE(text.find("Chip $50 (computer at level 1.2346E100)"), std::string::npos) << text;
+  // A damaged file is reported and left as it is: listing only reads.
   m.files.put(kHallPath, "[1,2");
   const std::string damaged = hallOfFameListing(options);
-  EXPECT_EQ(damaged.rfind("The hall of fame could not be read", 0), 0u) << damaged;
-  EXPECT_NE(damaged.find("hall-of-fame.json.damaged"), std::string::npos);
+  EXPECT_EQ(damaged.rfind("The hall of fame " + std::string(kHallPath) + " could not be read: ", 0),
+            0u)
+      << damaged;
+  EXPECT_NE(damaged.find("It is left as it is"), std::string::npos) << damaged;
+  EXPECT_EQ(m.files.contents(kHallPath), "[1,2");
+  EXPECT_FALSE(m.files.contents(std::string(kHallPath) + ".damaged"));
+}
+
+// Every line of the listing fits a terminal of 80 columns: six players with the longest names,
+// figures of every size, a computer at a long level; the other players wrap between players.
+// A name left blank reads as the player's number.
+TEST(HallOfFameListing, EveryLineFitsEightyColumnsAndABlankNameReadsAsThePlayer) {
+  Machine m;
+  RecordOptions options{kFolder, &m.files, [] {}};
+  HallGame full = game(60, "Maximilianusz", 1.23e19, "2026-12-31 23:59");
+  full.wildness = 1.234567890123456;
+  full.salary = 10000;
+  full.players = {
+      HallPlayer{"Bartholomewss", HallPlayer::Kind::Human, 0, -1.3e16},
+      HallPlayer{"Maximilianusz", HallPlayer::Kind::Human, 0, 1.23e19},
+      HallPlayer{"Chip P. Unitx", HallPlayer::Kind::Computer, 1.234567890123456e100, 999999999999},
+      HallPlayer{"Fund Investor", HallPlayer::Kind::FundInvestor, 0, -123456789012.0},
+      HallPlayer{"Dorothea Anne", HallPlayer::Kind::Human, 0, 987654321987654.0},
+      HallPlayer{"", HallPlayer::Kind::Human, 0, 5533}};
+  m.folder.add(full);
+  HallGame blank = game(60, "", 1e20, "2027-01-01 00:00");
+  blank.players[1].kind = HallPlayer::Kind::Computer;
+  blank.players[1].level = 123456;
+  blank.players[0].netAssets = 1;
+  m.folder.add(blank);
+  const std::string text = hallOfFameListing(options);
+  std::size_t lines = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << text;
+    EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+    start = end + 1;
+    ++lines;
+  }
+  EXPECT_GE(lines, 8u) << text;  // the title, the heading, two games and their wrapped players
+  EXPECT_NE(text.find("Player 6 $5,533"), std::string::npos) << text;
+  EXPECT_NE(text.find("   1.  Player 2       comp 1.2E5"), std::string::npos) << text;
+  EXPECT_NE(text.find("(computer at level 1.2346E100)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("(("), std::string::npos) << text;
+  EXPECT_NE(text.find("Bartholomewss -$1.3E16"), std::string::npos) << text;
+  EXPECT_EQ(text.find(",  "), std::string::npos) << text;
 }
 
 // --- At the end of a game -----------------------------------------------------------------------
@@ -452,8 +504,8 @@ TEST(FinishedGame, JoinsTheHallAndShowsItsPlace) {
   // run out at the hall's page.
   EXPECT_FALSE(test::runFromStartUp(t, "1\nAnn\nn\n1\n5\n0\n<F5> xy0\n", saves));
   ASSERT_TRUE(t.screenHas("Hall of fame: One-year games")) << t.screenText();
-  EXPECT_EQ(t.textAt(6, 3, 22), "       1. Zed         ");
-  EXPECT_EQ(t.textAt(7, 3, 22), "new    2. Ann         ");
+  EXPECT_EQ(t.textAt(6, 3, 22), "      1. Zed          ");
+  EXPECT_EQ(t.textAt(7, 3, 22), "new   2. Ann          ");
   EXPECT_EQ(t.foregroundAt(7, 3), 14);
   EXPECT_NE(t.textAt(28, 1, 80).find("Ann's $"), std::string::npos);
   EXPECT_NE(t.textAt(28, 1, 80).find(" is 2nd of 2 one-year games"), std::string::npos);
@@ -464,6 +516,30 @@ TEST(FinishedGame, JoinsTheHallAndShowsItsPlace) {
   EXPECT_EQ(read.hall->games[1].players[0].name, "Ann");
   EXPECT_EQ(read.hall->games[1].players[0].netAssets, t.state().netAssetValue[1]);
   EXPECT_EQ(read.hall->games[1].years, 1);
+}
+
+// A hall that cannot be kept (its folder cannot be made: XDG_DATA_HOME under /proc, say): the
+// page names the folder and still shows this game's own result, marked new.
+TEST(FinishedGame, AHallThatCannotBeKeptNamesItsFolderAndStillShowsThisGame) {
+  test::FakeFiles::LockTable locks;
+  test::FakeFiles files(locks);
+  test::FakeFiles records(locks);
+  records.makeFoldersFails = ENOENT;
+  test::TestGame t;
+  play::SaveOptions saves{"/home/ann/.local/state/bourse", true, &files};
+  saves.records.folder = "/proc/nonexist/bourse";
+  saves.records.files = &records;
+  EXPECT_FALSE(test::runFromStartUp(t, "1\nAnn\nn\n1\n5\n0\n<F5> xy0\n", saves));
+  ASSERT_TRUE(t.screenHas("Hall of fame: One-year games")) << t.screenText();
+  EXPECT_EQ(t.textAt(6, 3, 22), "new   1. Ann          ") << t.screenText();
+  EXPECT_EQ(t.foregroundAt(6, 3), 14);
+  EXPECT_NE(t.screenText().find("won this one-year game; the hall of fame does not have it"),
+            std::string::npos)
+      << t.screenText();
+  EXPECT_TRUE(t.screenHas("The hall of fame could not be kept in /proc/nonexist/bourse: No such"))
+      << t.screenText();
+  EXPECT_EQ(test::structureFaults(t.console.grid(), 0), std::vector<std::string>{});
+  EXPECT_EQ(records.names(), std::set<std::string>{});
 }
 
 // Settings and levels longer than their cells show in the short form, never cut: a wildness
@@ -503,10 +579,13 @@ TEST(FinishedGame, ThePageShowsEveryKindAndSettingWhole) {
   ASSERT_TRUE(t.screenHas("Hall of fame: One-year games")) << t.screenText();
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     const int row = 6 + static_cast<int>(i);
-    EXPECT_EQ(t.textAt(row, 27, 10), rows[i].kind) << t.screenText();
-    EXPECT_EQ(t.textAt(row, 69, 11), rows[i].settings) << t.screenText();
-    EXPECT_EQ(t.textAt(row, 80, 1), t.textAt(2, 80, 1));  // the frame's side stays
+    EXPECT_EQ(t.textAt(row, 26, 10), rows[i].kind) << t.screenText();
+    EXPECT_EQ(t.textAt(row, 68, 11), rows[i].settings) << t.screenText();
+    // A blank before the frame's side, which stays.
+    EXPECT_EQ(t.textAt(row, 79, 2), " " + t.textAt(2, 80, 1)) << t.screenText();
   }
+  EXPECT_EQ(t.textAt(4, 68, 13), "Wild/salary " + t.textAt(2, 80, 1)) << t.screenText();
+  EXPECT_EQ(t.textAt(4, 3, 8), "   Place");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the game's settings, and a screen that keeps its frame whatever the figures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -213,6 +214,46 @@ TEST(Standings, TheRoadChartsEveryPlayerByHisNumber) {
   std::istringstream labels(t.textAt(40, 2, 78));
   for (std::string word; labels >> word;) years.push_back(word);
   EXPECT_EQ(years, (std::vector<std::string>{"1", "5", "10", "11"})) << t.screenText();
+  EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
+            std::vector<std::string>{});
+}
+
+// A runaway player above everyone's $5,000 puts the road on a logarithmic axis; two players
+// with the same road are both findable (the one drawn under says under whose); the bottom axis
+// ends in its corner a blank short of the frame, as on the F7 chart.
+TEST(Standings, TheRoadKeepsEveryPlayerFindableAndClosesItsAxis) {
+  TestGame t;
+  finishedGame(t);
+  GameState& s = t.state();
+  for (int year = 1; year <= 11; ++year) {
+    s.netAssetHistory(year, 1) = 5000 + year * 100.0;
+    s.netAssetHistory(year, 2) = 5000 + year * 100.0;  // Bob's road is Ann's
+    s.netAssetHistory(year, 3) = 5000 - year * 10.0;
+    s.netAssetHistory(year, 4) = 5000 * std::pow(10.0, year * 1.5);  // up to 1.6E20
+  }
+  s.netAssetHistoryFirstYear = 1;
+  screen::drawFinalStandings(t.game);
+  // Mike Rochip first, then Ann, Fast and Bob, drawn under Ann.
+  EXPECT_TRUE(t.screenHas("2 Bob (under 1)")) << t.screenText();
+  EXPECT_FALSE(t.screenHas("1 Ann (under")) << t.screenText();
+  EXPECT_FALSE(t.screenHas("3 Fast (under")) << t.screenText();
+  EXPECT_TRUE(t.screenHas("log")) << t.screenText();
+  int axisRow = 0;
+  for (int row = 15; row <= 40; ++row) {
+    if (t.console.grid().at(row, 78).character == static_cast<std::uint8_t>(kChartRightCorner)) {
+      axisRow = row;
+    }
+  }
+  ASSERT_NE(axisRow, 0) << t.screenText();
+  EXPECT_EQ(t.console.grid().at(axisRow, 79).character, ' ');
+  EXPECT_EQ(t.console.grid().at(axisRow - 1, 78).character,
+            static_cast<std::uint8_t>(kChartVertical));
+  for (int column = 3; column <= 78; ++column) {
+    if (t.console.grid().at(axisRow, column).character ==
+        static_cast<std::uint8_t>(kChartCorner)) {
+      EXPECT_EQ(t.console.grid().at(axisRow, column - 1).character, ' ');
+    }
+  }
   EXPECT_EQ(test::structureFaults(t.console.grid(), t.console.scrollCount()),
             std::vector<std::string>{});
 }

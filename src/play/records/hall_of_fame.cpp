@@ -19,12 +19,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+std::string trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 // The deepest a sound file nests: the document, the games, a game, its players, a player.
 constexpr int kDeepestNesting = 6;
 constexpr std::size_t kLongestDate = 32;
 constexpr std::size_t kLongestName = 13;
 constexpr int kLongestPlay = 60;
 constexpr double kHighestSalary = 10000;
+// The widest line of the plain-text tables, for a terminal of 80 columns.
+constexpr std::size_t kLineWidth = 79;
 // A file holding more games than the bound keeps was not written by the game.
 constexpr std::size_t kMostGames = kBestKept * kLongestPlay + kLastKept;
 
@@ -257,7 +265,7 @@ std::string kindWords(const HallPlayer& player) {
       std::string level = plainNumberInRoom(player.level, 12);
       level.erase(0, level.find_first_not_of(' '));
       level.erase(level.find_last_not_of(' ') + 1);
-      return "computer (level " + level + ")";
+      return "computer at level " + level;
     }
     case HallPlayer::Kind::FundInvestor:
       return "fund investor";
@@ -267,10 +275,67 @@ std::string kindWords(const HallPlayer& player) {
   return "human";
 }
 
+namespace {
+
+// A figure in at most `room` characters, in the short form when its plain one is longer, keeping
+// what decimals fit ("1.23", "1E300").
+std::string bareIn(Number value, std::size_t room) {
+  return trimmed(plainNumberInRoom(value, room + 2));
+}
+
+}  // namespace
+
+std::string shortKind(const HallPlayer& player) {
+  switch (player.kind) {
+    case HallPlayer::Kind::Computer: {
+      const std::string level = trimmed(plainNumber(player.level));
+      // (Appended piece by piece: g++ 12 warns falsely on concatenations of temporaries.)
+      std::string kind = level.size() <= kKindCell - 9 ? "computer " : "comp ";
+      kind.append(level.size() <= kKindCell - 9 ? level : bareIn(player.level, kKindCell - 5));
+      return kind;
+    }
+    case HallPlayer::Kind::FundInvestor:
+      return "fund";
+    case HallPlayer::Kind::Human:
+      break;
+  }
+  return "human";
+}
+
+std::string settingsCell(double wildness, double salary) {
+  const auto roomBeside = [](const std::string& pay) {
+    return pay.size() + 2 < kSettingsCell ? kSettingsCell - 1 - pay.size() : 1;
+  };
+  std::string pay = dollars(salary);
+  std::string wild = bareIn(wildness, roomBeside(pay));
+  if (wild.size() > roomBeside(pay)) {
+    pay = shortNumber(salary, 3);
+    pay.insert(pay.begin(), '$');
+    wild = bareIn(wildness, roomBeside(pay));
+  }
+  wild.push_back(' ');
+  wild.append(pay);
+  return wild;
+}
+
+std::string playerName(const HallGame& game, std::size_t player) {
+  const std::string& name = game.players.at(player).name;
+  if (name.find_first_not_of(' ') != std::string::npos) return name;
+  return "Player " + std::to_string(player + 1);
+}
+
+std::string dollarsIn(double value, std::size_t width) {
+  std::string text = dollars(value);
+  if (text.size() <= width) return text;
+  const bool below = value < 0;
+  text = trimmed(shortNumber(std::fabs(value), width - (below ? 2 : 1)));
+  return (below ? "-$" : "$") + text;
+}
+
 std::string dollars(double value) {
   const double magnitude = std::fabs(value);
   // Beyond a thousand million million the digits say nothing more: the short form.
-  if (!(magnitude < 1e15)) return "$" + shortNumber(value, 10);
+  if (!(magnitude < 1e15)) return (value < 0 ? "-$" : "$") + trimmed(shortNumber(magnitude, 10));
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
   const std::string digits = buffer;
@@ -287,9 +352,9 @@ std::string rankLine(const Hall& hall, std::size_t index) {
   const std::vector<std::size_t> table = tableOf(hall, game.years);
   const std::size_t place =
       static_cast<std::size_t>(std::find(table.begin(), table.end(), index) - table.begin()) + 1;
-  const HallPlayer& best = game.players.at(bestPlayerOf(game));
-  return best.name + "'s " + dollars(best.netAssets) + " is " + ordinal(place) + " of " +
-         std::to_string(table.size()) + " " + lengthWords(game.years) +
+  const std::size_t best = bestPlayerOf(game);
+  return playerName(game, best) + "'s " + dollars(game.players[best].netAssets) + " is " +
+         ordinal(place) + " of " + std::to_string(table.size()) + " " + lengthWords(game.years) +
          (table.size() == 1 ? " game" : " games");
 }
 
@@ -304,30 +369,43 @@ std::string hallText(const Hall& hall) {
     title[0] = static_cast<char>(title[0] - 'a' + 'A');
     if (!out.empty()) out += "\n";
     out += title + "\n\n";
-    char line[160];
-    std::snprintf(line, sizeof line, "%5s  %-13s  %-19s  %16s  %-16s  %s\n", "Place", "Winner",
-                  "Kind", "Net assets", "Ended", "Settings");
+    // Every line within 79 columns: the cells of the hall's page, and the other players on lines
+    // of their own, broken between players.
+    char line[128];
+    std::snprintf(line, sizeof line, "%5s  %-13s  %-10s  %14s  %-16s  %s\n", "Place", "Winner",
+                  "Kind", "Net assets", "Ended", "Wild/salary");
     out += line;
     for (std::size_t place = 0; place < table.size(); ++place) {
       const HallGame& game = hall.games[table[place]];
       const std::size_t bestIndex = bestPlayerOf(game);
       const HallPlayer& best = game.players[bestIndex];
-      std::string wildness = plainNumber(game.wildness);
-      wildness.erase(0, wildness.find_first_not_of(' '));
-      wildness.erase(wildness.find_last_not_of(' ') + 1);
-      const std::string settings = "wildness " + wildness + ", salary " + dollars(game.salary);
-      std::snprintf(line, sizeof line, "%4zu.  %-13s  %-19s  %16s  %-16s  %s\n", place + 1,
-                    best.name.c_str(), kindWords(best).c_str(), dollars(best.netAssets).c_str(),
-                    game.date.c_str(), settings.c_str());
+      std::snprintf(line, sizeof line, "%4zu.  %-13s  %-10s  %14s  %-16s  %s\n", place + 1,
+                    playerName(game, bestIndex).c_str(), shortKind(best).c_str(),
+                    dollarsIn(best.netAssets, 14).c_str(), game.date.c_str(),
+                    settingsCell(game.wildness, game.salary).c_str());
       out += line;
-      std::string others;
+      constexpr std::size_t kIndent = 12;
+      std::string others = "       with ";
+      bool first = true;
       for (std::size_t i = 0; i < game.players.size(); ++i) {
         if (i == bestIndex) continue;
         const HallPlayer& p = game.players[i];
-        others += (others.empty() ? "" : ", ") + p.name + " " + dollars(p.netAssets);
-        if (p.kind != HallPlayer::Kind::Human) others += " (" + kindWords(p) + ")";
+        std::string entry = playerName(game, i) + " " + dollars(p.netAssets);
+        if (p.kind != HallPlayer::Kind::Human) entry += " (" + kindWords(p) + ")";
+        if (!first) {
+          others += ",";
+          const std::size_t lineStart = others.rfind('\n') + 1;  // npos + 1 is 0
+          if (others.size() - lineStart + 1 + entry.size() > kLineWidth) {
+            others.push_back('\n');
+            others.append(kIndent, ' ');
+          } else {
+            others += " ";
+          }
+        }
+        others += entry;
+        first = false;
       }
-      if (!others.empty()) out += "       with " + others + "\n";
+      if (!first) out += others + "\n";
     }
   }
   return out;

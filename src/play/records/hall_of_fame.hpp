@@ -81,8 +81,21 @@ std::string hallText(const Hall& hall);
 std::string ordinal(std::size_t place);
 // "one-year", "ten-year", "forty-two-year", ...
 std::string lengthWords(int years);
-// "human", "computer (level 3)", "fund investor".
+// "human", "computer at level 3", "fund investor".
 std::string kindWords(const HallPlayer& player);
+// The kind in at most ten characters, a level never cut: "human", "fund", "computer 6", "comp 12",
+// "comp 1.2E10".
+inline constexpr std::size_t kKindCell = 10;
+std::string shortKind(const HallPlayer& player);
+// The wildness and the salary in at most eleven characters, "5 $500": the salary as dollars()
+// writes it and the wildness in the room left; a wildness too long even in its short form (typed
+// as 1E300) leaves the salary its short form ("1E300 $1E4").
+inline constexpr std::size_t kSettingsCell = 11;
+std::string settingsCell(double wildness, double salary);
+// The player's name (counted from 0), or "Player 2" for a name left blank.
+std::string playerName(const HallGame& game, std::size_t player);
+// dollars() in at most `width` characters, in the short form when longer ("$1.2E15").
+std::string dollarsIn(double value, std::size_t width);
 // Whole dollars with thousands commas, "-1,234".
 std::string dollars(double value);
 

@@ -19,63 +19,6 @@ namespace {
 // F8 is the trap of the quit question.
 constexpr int kQuitKey = 8;
 
-std::string trimmed(std::string text) {
-  text.erase(0, text.find_first_not_of(' '));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string bare(Number value) {
-  return trimmed(plainNumber(value));
-}
-
-// A figure in at most `room` characters, in the short form when its plain one is longer, keeping
-// what decimals fit ("1.23", "1E300").
-std::string bareIn(Number value, std::size_t room) {
-  return trimmed(plainNumberInRoom(value, room + 2));
-}
-
-// The page's cells are ten and eleven characters wide; a figure never loses its last characters
-// to them (a level of 12 would read as 1).
-constexpr std::size_t kKindCell = 10;
-constexpr std::size_t kSettingsCell = 11;
-
-std::string shortKind(const HallPlayer& player) {
-  switch (player.kind) {
-    case HallPlayer::Kind::Computer: {
-      const std::string level = bare(player.level);
-      // (Appended piece by piece: g++ 12 warns falsely on concatenations of temporaries.)
-      std::string kind = level.size() <= kKindCell - 9 ? "computer " : "comp ";
-      kind.append(level.size() <= kKindCell - 9 ? level : bareIn(player.level, kKindCell - 5));
-      return kind;
-    }
-    case HallPlayer::Kind::FundInvestor:
-      return "fund";
-    case HallPlayer::Kind::Human:
-      break;
-  }
-  return "human";
-}
-
-// The wildness and the salary (at most "$10,000"): the salary as the listing writes it and the
-// wildness in the room left; a wildness too long even in its short form (typed as 1E300) leaves
-// the salary its short form ("$1E4").
-std::string settingsCell(double wildness, double salary) {
-  const auto roomBeside = [](const std::string& pay) {
-    return pay.size() + 2 < kSettingsCell ? kSettingsCell - 1 - pay.size() : 1;
-  };
-  std::string pay = dollars(salary);
-  std::string wild = bareIn(wildness, roomBeside(pay));
-  if (wild.size() > roomBeside(pay)) {
-    pay = shortNumber(salary, 3);
-    pay.insert(pay.begin(), '$');
-    wild = bareIn(wildness, roomBeside(pay));
-  }
-  wild.push_back(' ');
-  wild.append(pay);
-  return wild;
-}
-
 screen::HallPage pageOf(const Hall& hall, std::size_t added) {
   const HallGame& game = hall.games.at(added);
   screen::HallPage page;
@@ -93,9 +36,10 @@ screen::HallPage pageOf(const Hall& hall, std::size_t added) {
     }
     if (page.rows.size() == kTableRows) break;
     const HallGame& g = hall.games[table[place]];
-    const HallPlayer& best = g.players.at(bestPlayerOf(g));
-    page.rows.push_back({place + 1, best.name, shortKind(best), best.netAssets, g.date,
-                         settingsCell(g.wildness, g.salary), isNew});
+    const std::size_t best = bestPlayerOf(g);
+    page.rows.push_back({place + 1, playerName(g, best), shortKind(g.players[best]),
+                         g.players[best].netAssets, g.date, settingsCell(g.wildness, g.salary),
+                         isNew});
   }
   page.rankLine = rankLine(hall, added);
   return page;
@@ -166,20 +110,29 @@ void recordFinishedGame(Game& game, const RecordOptions& options, const std::str
   if (!options.folder) return;
   FilesInUse files(options);
   RecordsFolder folder(*files.files, *options.folder, options.waitAWhile);
-  const RecordsFolder::Outcome outcome = folder.add(resultOf(game.state, localDateAndTime()));
+  const HallGame result = resultOf(game.state, localDateAndTime());
+  const RecordsFolder::Outcome outcome = folder.add(result);
   Console& console = game.console;
   screen::HallPage page;
   if (outcome.added) {
     page = pageOf(outcome.hall, *outcome.added);
   } else {
-    page.title = "Hall of fame";
+    // The hall could not be reached: this game's own result all the same, alone in its table.
+    Hall alone;
+    alone.games.push_back(result);
+    page = pageOf(alone, 0);
+    const std::size_t best = bestPlayerOf(result);
+    page.rankLine = playerName(result, best) + "'s " + dollars(result.players[best].netAssets) +
+                    " won this " + lengthWords(result.years) +
+                    " game; the hall of fame does not have it";
   }
   if (!outcome.keptAside.empty()) {
     page.notice = "The hall of fame could not be read (" + outcome.damage + "); it is kept as " +
                   outcome.keptAside + " and a new one begun.";
   }
   if (!outcome.problem.empty()) {
-    page.notice = "The hall of fame could not be kept: " + outcome.problem;
+    page.notice =
+        "The hall of fame could not be kept in " + *options.folder + ": " + outcome.problem + ".";
   }
   page.record = printable(record);
   // The game is over: the quit question has nothing left to ask.
@@ -195,16 +148,17 @@ std::string hallOfFameListing(const RecordOptions& options) {
   FilesInUse files(options);
   RecordsFolder folder(*files.files, *options.folder, options.waitAWhile);
   const RecordsFolder::Outcome outcome = folder.read();
-  std::string text;
-  if (!outcome.keptAside.empty()) {
-    text += "The hall of fame could not be read (" + outcome.damage + "); it is kept as " +
-            outcome.keptAside + ".\n\n";
+  // Listing only reads: a damaged hall is left where it is for the next game's end to keep aside.
+  if (!outcome.damage.empty()) {
+    return "The hall of fame " + folder.path("hall-of-fame.json") +
+           " could not be read: " + outcome.damage +
+           ".\nIt is left as it is; the next game to end keeps it aside and begins a new one.\n";
   }
   if (!outcome.problem.empty()) {
-    text += "The hall of fame could not be read: " + outcome.problem + "\n";
-    return text;
+    return "The hall of fame in " + *options.folder + " could not be read: " + outcome.problem +
+           ".\n";
   }
-  return text + hallText(outcome.hall);
+  return hallText(outcome.hall);
 }
 
 FinishedRecord keepFinishedGame(const Game& game, const RecordOptions& options) {

@@ -23,8 +23,8 @@ struct RecordOptions {
 // `record` says where the game itself is kept (keepFinishedGame), or why it is not.
 void recordFinishedGame(Game& game, const RecordOptions& options, const std::string& record = "");
 
-// The hall of fame as plain text (hallText), for `bourse --hall-of-fame`; a damaged file is
-// kept aside and said so first.
+// The hall of fame as plain text (hallText), for `bourse --hall-of-fame`.  It only reads: a
+// damaged file is said and left where it is (the next game to end keeps it aside).
 std::string hallOfFameListing(const RecordOptions& options);
 
 // The game has ended (the extension answered 0): its last state, after the final year end, is

@@ -51,7 +51,7 @@ std::string RecordsFolder::takeLock() {
   return "another game holds the hall of fame";
 }
 
-bool RecordsFolder::load(Outcome& outcome) {
+bool RecordsFolder::load(Outcome& outcome, bool keepAside) {
   const save::FileContents contents = files_.readFile(path(kHallFile), kHallSizeLimit);
   using Kind = save::FileContents::Kind;
   switch (contents.kind) {
@@ -79,6 +79,7 @@ bool RecordsFolder::load(Outcome& outcome) {
       outcome.problem = because(contents.error);
       return false;
   }
+  if (!keepAside) return false;
   // Damaged: kept aside under a free name, and a new hall begun.
   for (int n = 1; n <= kMostKeptAside; ++n) {
     std::string name = kDamagedFile;
@@ -124,7 +125,7 @@ RecordsFolder::Outcome RecordsFolder::add(const HallGame& game) {
   Outcome outcome;
   outcome.problem = takeLock();
   if (!outcome.problem.empty()) return outcome;
-  if (load(outcome)) {
+  if (load(outcome, true)) {
     Hall updated = outcome.hall;
     const std::size_t index = addGame(updated, game);
     // The signals that end the program wait while the new hall replaces the old one.
@@ -153,7 +154,7 @@ RecordsFolder::Outcome RecordsFolder::read() {
   if (!files_.exists(folder_)) return outcome;
   outcome.problem = takeLock();
   if (!outcome.problem.empty()) return outcome;
-  load(outcome);
+  load(outcome, false);
   files_.unlock(path(kLockFile));
   return outcome;
 }

@@ -39,7 +39,8 @@ class RecordsFolder {
   };
   // Adds the finished game to the hall, under the lock.
   Outcome add(const HallGame& game);
-  // The hall as it stands; a damaged one is kept aside (and a new one begun at the next add).
+  // The hall as it stands.  Only reads: a damaged one is said (damage) and left where it is, for
+  // the next add to keep aside.
   Outcome read();
 
   std::string path(const char* name) const { return folder_ + "/" + name; }
@@ -47,8 +48,9 @@ class RecordsFolder {
  private:
   // Takes the lock, waiting for another game that holds it; "" or why it could not.
   std::string takeLock();
-  // Reads the hall into outcome (under the lock).  False when it cannot go on.
-  bool load(Outcome& outcome);
+  // Reads the hall into outcome (under the lock); a damaged one is kept aside when `keepAside`.
+  // False when it cannot go on.
+  bool load(Outcome& outcome, bool keepAside);
   std::string writeAtomically(const std::string& text);
 
   save::Files& files_;
