@@ -135,9 +135,10 @@ void drawStockRow(const Game& game, int s) {
   console.printText(formatPictureInRoom("####", state.price(s), 4), true);
 }
 
-// The market line's room, from column 46 to column 78 (the "%" is written over the blank that
-// ends the rate), leaving the blank before the window's right edge on column 79.
-constexpr std::size_t kMarketLineRoom = 33;
+// The market line's room, from column 46 to the column before the window's right edge (the "%"
+// is written over the blank that ends the rate).  A line that fills it shows in full, the "%"
+// against the edge, as it always has; only a wider one takes the short form.
+constexpr std::size_t kMarketLineRoom = 34;
 
 void drawMarketLine(const Game& game) {
   Console& console = game.console;
@@ -145,8 +146,8 @@ void drawMarketLine(const Game& game) {
   // No colour of its own: on the main screen it follows the stock table's 1 on 3.
   console.locate(2, 46);
   console.printText(" Market:");
-  // A market level too wide for the line (a wild game's market in the hundreds of thousands)
-  // takes the short form, so that the "%" keeps a blank before the window's right edge.
+  // A market level too wide for the line (a wild game's market in the millions) takes the short
+  // form, so that the "%" still stands inside the window's right edge.
   const float level = state.marketLevel[state.year];
   const std::string rate = plainNumber(state.interestRate[state.year]);
   std::string market = plainNumber(level);

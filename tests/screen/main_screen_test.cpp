@@ -121,17 +121,17 @@ TEST(MainScreen, MarketLineShowsLevelRateAndYear) {
   EXPECT_EQ(t.backgroundAt(4, 46), 1);
 }
 
-// The widest market level the line holds in full beside a rate of two digits, and wider ones,
-// which take the short form so that the "%" keeps the blank before the window's edge.
-TEST(MainScreen, AWideMarketKeepsTheLineApartFromTheWindowsEdge) {
+// The widest market level the line holds in full (its "%" against the window's edge, as the line
+// has always stood), and wider ones, which take the short form so that the "%" stays inside the
+// window's edge.
+TEST(MainScreen, AWideMarketKeepsTheLineInsideTheWindow) {
   const struct {
     float level;
     const char* line;
   } cases[] = {{99999, " Market: 99999 -- Interest is 10% \xba"},
-               {100000, " Market: 1E5 -- Interest is 10%   \xba"},
-               {102277, " Market: 1E5 -- Interest is 10%   \xba"},
-               {999999, " Market: 1E6 -- Interest is 10%   \xba"},
-               {1076764, " Market: 1.1E6 -- Interest is 10% \xba"}};
+               {102277, " Market: 102277 -- Interest is 10%\xba"},
+               {999999, " Market: 999999 -- Interest is 10%\xba"},
+               {1076764, " Market: 1.08E6 -- Interest is 10%\xba"}};
   for (const auto& c : cases) {
     TestGame t;
     t.setUpSimpleGame();

@@ -160,10 +160,10 @@ std::optional<std::string> rowFault(const std::string& row, bool framed) {
     if (c == '%' && (isDigit(next) || ((next == '-' || next == '.') && isDigit(afterNext)))) {
       return "a figure too wide for its picture behind a \"%\"";
     }
-    // A figure (or its "%") straight against a frame's side or corner has lost the blank that
-    // keeps it apart from the frame.
-    const bool figureEnd = isDigit(c) || (c == '%' && i > 0 && isDigit(row[i - 1]));
-    if (framed && figureEnd && isBoxCharacter(static_cast<std::uint8_t>(next))) {
+    // A figure straight against a frame's side or corner has lost the blank that keeps it apart
+    // from the frame.  A percentage's "%" may stand there: the market line fills its window when
+    // the market and the rate are at their widest, and has always shown so.
+    if (framed && isDigit(c) && isBoxCharacter(static_cast<std::uint8_t>(next))) {
       return "a figure touching the frame";
     }
     if (framed && isBoxCharacter(static_cast<std::uint8_t>(c)) && isDigit(next)) {
