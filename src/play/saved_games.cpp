@@ -54,17 +54,6 @@ std::vector<std::string> keptAsLines(const std::string& keptAs) {
   return {keptAs.substr(0, ending), keptAs.substr(ending)};
 }
 
-// "Ann, Bob and Cy".
-std::string playersOf(const GameState& state) {
-  std::string names;
-  const int count = std::clamp<int>(state.playerCount, 1, kMaxPlayers);
-  for (int p = 1; p <= count; ++p) {
-    if (p > 1) names += p == count ? " and " : ", ";
-    names += state.playerName[p];
-  }
-  return names;
-}
-
 bool yes(const std::string& key) {
   return key == "y" || key == "Y";
 }
@@ -341,7 +330,8 @@ bool SavedGames::offerList() {
     clearFoot();
     int askRow = 21;
     for (const std::string& line :
-         wrapped("Delete the game of " + playersOf(chosen.game->state) + " (y/n)?", kNoticeWidth)) {
+         wrapped("Delete the game of " + save::playersOf(chosen.game->state) + " (y/n)?",
+                 kNoticeWidth)) {
       if (askRow > 24) break;
       console.locate(askRow++, 4);
       console.printText(line);
@@ -471,7 +461,7 @@ std::string waitingGamesListing(const SaveOptions& options) {
     // The names as plain characters, whatever a hand-made file holds.
     std::string line = g.path + "  ";
     if (g.game) {
-      line += screenLine(playersOf(g.game->state), 200) + ", year " +
+      line += screenLine(save::playersOf(g.game->state), 200) + ", year " +
               std::to_string(g.game->state.year) + " of " +
               std::to_string(g.game->state.gameYears) + ", last played " +
               save::localDateAndTime(g.lastPlayed);

@@ -57,16 +57,6 @@ struct FilesInUse {
   save::Files* files = nullptr;
 };
 
-std::string playersOf(const GameState& state) {
-  std::string names;
-  const int count = std::clamp<int>(state.playerCount, 1, kMaxPlayers);
-  for (int p = 1; p <= count; ++p) {
-    if (p > 1) names += p == count ? " and " : ", ";
-    names += state.playerName[p];
-  }
-  return names;
-}
-
 // Plain characters only: a name in a hand-made file never reaches the terminal as a control
 // sequence.
 std::string printable(std::string text) {
@@ -231,7 +221,7 @@ int exportHistory(const ExportRequest& request, const std::optional<std::string>
                 " saved games are waiting; name the one to export with --from GAMEFILE:\n";
       for (const save::WaitingGame& waiting : readable) {
         message += "  " + printable(waiting.path) + "  " +
-                   printable(playersOf(waiting.game->state)) + ", year " +
+                   printable(save::playersOf(waiting.game->state)) + ", year " +
                    std::to_string(waiting.game->state.year) + "\n";
       }
       return 1;
@@ -244,7 +234,7 @@ int exportHistory(const ExportRequest& request, const std::optional<std::string>
     message = "bourse: " + printable(problem) + "\n";
     return 1;
   }
-  message = "The history of " + printable(playersOf(*state)) + ", years 1 to " +
+  message = "The history of " + printable(save::playersOf(*state)) + ", years 1 to " +
             std::to_string(state->year) + ", is in " + printable(request.to) + ".\n";
   return 0;
 }

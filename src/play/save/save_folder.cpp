@@ -85,6 +85,16 @@ std::string localDateAndTime(std::int64_t seconds) {
   return text;
 }
 
+std::string playersOf(const GameState& state) {
+  std::string names;
+  const int count = std::clamp<int>(state.playerCount, 1, kMaxPlayers);
+  for (int p = 1; p <= count; ++p) {
+    if (p > 1) names += p == count ? " and " : ", ";
+    names += state.playerName[p];
+  }
+  return names;
+}
+
 std::string shortDateAndTime(std::int64_t seconds, std::int64_t now) {
   const std::time_t when = static_cast<std::time_t>(seconds);
   const std::time_t today = static_cast<std::time_t>(now);

@@ -40,6 +40,8 @@ std::optional<std::string> defaultSaveFolder();
 // The name of a game begun at the time given (seconds since 1970, shown in local time) by
 // these players: "2026-12-31-2130-ann-bob".
 std::string gameNameFor(const GameState& state, std::int64_t begun);
+// The game's players as a listing names them: "Ann, Bob and Cy".
+std::string playersOf(const GameState& state);
 // "2026-12-31 21:30", in local time.
 std::string localDateAndTime(std::int64_t seconds);
 // When a game was last played, in eleven characters or fewer, in local time: "today 15:33" on
