@@ -11,6 +11,7 @@
 
 #include "console/number_forms.hpp"
 #include "console/numbers.hpp"
+#include "play/save/save_format.hpp"
 #include "state/state.hpp"
 
 namespace bourse::play::records {
@@ -69,28 +70,6 @@ void writeText(std::string& out, const std::string& text) {
 }
 
 // --- Reading ----------------------------------------------------------------------------------
-
-bool nestedTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inText = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inText) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inText = false;
-      }
-    } else if (c == '"') {
-      inText = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kDeepestNesting) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
 
 const Json& member(const Json& object, const char* name, std::size_t members) {
   if (!object.is_object()) throw Refusal(std::string("an entry is not an object"));
@@ -450,7 +429,7 @@ HallReadOutcome readHall(std::string_view input) {
     outcome.problem = "the file is too large";
     return outcome;
   }
-  if (nestedTooDeep(input)) {
+  if (save::nestedDeeperThan(input, kDeepestNesting)) {
     outcome.problem = "not a hall of fame (nested too deep)";
     return outcome;
   }

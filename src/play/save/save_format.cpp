@@ -264,30 +264,6 @@ const Json& member(const Json& object, const char* name) {
   return *found;
 }
 
-// The nesting of brackets outside texts, counted before parsing so that a document nested a
-// million deep is refused without building it.
-bool nestedTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inText = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inText) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inText = false;
-      }
-    } else if (c == '"') {
-      inText = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kDeepestNesting) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 // "line 1, column 5001": where the reader stopped, the byte counted from 1.
 std::string placeOf(std::string_view text, std::size_t byte) {
   const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
@@ -545,6 +521,28 @@ std::string writeSave(const GameState& state, std::uint32_t randomState) {
   return out;
 }
 
+bool nestedDeeperThan(std::string_view text, int deepest) {
+  int depth = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inText) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inText = false;
+      }
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::string stateProblem(const GameState& s, Kind kind) {
   std::string finite;
   const auto checkReal = [&](const char* name, const auto& field) {
@@ -645,7 +643,7 @@ ReadOutcome readSave(std::string_view text, Kind kind) {
     outcome.problem = "the file is too large";
     return outcome;
   }
-  if (nestedTooDeep(text)) {
+  if (nestedDeeperThan(text, kDeepestNesting)) {
     outcome.problem = "not a saved game (nested too deep)";
     return outcome;
   }

@@ -50,4 +50,8 @@ ReadOutcome readSave(std::string_view text, Kind kind = Kind::Waiting);
 // reader refuses what it finds here, and the game never writes a save it finds here.
 std::string stateProblem(const GameState& state, Kind kind = Kind::Waiting);
 
+// Whether a JSON text nests its brackets (outside its texts) deeper than `deepest`: counted
+// before parsing, so that a file nested a million deep is refused without being built.
+bool nestedDeeperThan(std::string_view text, int deepest);
+
 }  // namespace bourse::play::save
