@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/case_name.hpp"
+
 namespace bourse {
 namespace {
 
@@ -40,13 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"overlong slash", "\xc0\xaf", "??"}, Shown{"surrogate half", "\xed\xa0\x80", "???"},
         Shown{"cut-short character at the end", "ab\xe2\x82", "ab??"},
         Shown{"beyond Unicode", "\xf4\x90\x80\x80", "????"}),
-    [](const testing::TestParamInfo<Shown>& info) {
-      std::string name;
-      for (const char c : std::string(info.param.what)) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
-      }
-      return name;
-    });
+    [](const auto& info) { return test::caseName(info.param.what); });
 
 }  // namespace
 }  // namespace bourse

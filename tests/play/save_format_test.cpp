@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "play/save_fixture.hpp"
+#include "support/case_name.hpp"
 #include "support/invariants.hpp"
 #include "support/state_json.hpp"
 
@@ -277,13 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                        field(d, "shortCredit")[1] = -100.0;
                      },
                      "positionShortCredit(6,2) is out of range (-100)"}),
-    [](const auto& info) {
-      std::string name;
-      for (const char c : std::string(info.param.what)) {
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-      }
-      return name;
-    });
+    [](const auto& info) { return test::caseName(info.param.what); });
 
 // What the document's text itself hides: a name given twice (the last would win unseen) and a
 // NUL byte after the document (where a reader stops).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/test_game.hpp"
 
 namespace bourse {
@@ -202,13 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"just below zero", {-0.001, -0.75}, false, "0", "-0.75"},
         SeriesCase{"below zero", {-3000, 1500, 9000}, false, "9000", "-3000"},
         SeriesCase{"too wide for the axis", {-12345678900, 25e10}, false, "2.5E11", "-1.2E10"}),
-    [](const ::testing::TestParamInfo<SeriesCase>& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p != 0; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-      }
-      return name;
-    });
+    [](const auto& info) { return test::caseName(info.param.what); });
 
 TEST(Chart, ALogAxisLabelsZeroAndTheLowestAboveIt) {
   ChartScreen s;

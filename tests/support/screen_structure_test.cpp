@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/screen.hpp"
+#include "support/case_name.hpp"
 
 namespace bourse::test {
 namespace {
@@ -90,13 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         // Without the listing's heading the same row is not held to its columns.
         FigureCase{"no heading, no columns", {{6, 6, "34       1015      933        16%"}}, ""}),
-    [](const ::testing::TestParamInfo<FigureCase>& info) {
-      std::string name;
-      for (const char ch : std::string(info.param.what)) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-      }
-      return name;
-    });
+    [](const auto& info) { return test::caseName(info.param.what); });
 
 }  // namespace
 }  // namespace bourse::test

@@ -14,6 +14,7 @@
 #include "computer/computer.hpp"
 #include "console/keys.hpp"
 #include "play/play.hpp"
+#include "support/case_name.hpp"
 #include "support/state_json.hpp"
 #include "support/test_game.hpp"
 #include "trading/trading.hpp"
@@ -138,13 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                         t.state().cash[1] = 1000;
                       },
                       [](Game& g) { yearend::settleAccounts(g); }, "", "33", 4, 3}),
-    [](const ::testing::TestParamInfo<TimedWaitCase>& info) {
-      std::string name;
-      for (const char* c = info.param.name; *c != '\0'; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      }
-      return name;
-    });
+    [](const auto& info) { return test::caseName(info.param.name); });
 
 }  // namespace
 }  // namespace bourse

@@ -11,6 +11,7 @@
 #include "analyst/analyst.hpp"
 #include "console/keys.hpp"
 #include "setup/setup.hpp"
+#include "support/case_name.hpp"
 #include "support/test_game.hpp"
 #include "trading/trading.hpp"
 #include "yearend/yearend.hpp"
@@ -256,13 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                          t.state().price(1) = 5000;
                        },
                        runSplits, "", "splits 2 / 1", "", 0, 0}),
-    [](const ::testing::TestParamInfo<TypedAheadCase>& info) {
-      std::string name;
-      for (const char* c = info.param.name; *c != '\0'; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      }
-      return name;
-    });
+    [](const auto& info) { return test::caseName(info.param.name); });
 
 }  // namespace
 }  // namespace bourse
