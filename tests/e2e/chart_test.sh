@@ -7,20 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start chart "$@"
 
-# F5, with Enter for each wait and pause of the year end, until the main screen shows the year.
-enters=$(printf 'Enter %.0s' $(seq 40))
-next_year() {
-  local next="This is year $1 ."
-  tm send-keys -t "$pane" F5
-  for _ in $(seq 300); do
-    screen_has "$next" && [ "$(row 43)" = "$key_bar" ] && break
-    # shellcheck disable=SC2086
-    tm send-keys -t "$pane" $enters
-  done
-  wait_for "$next" 10 || fail "the year did not move on to $1"
-  wait_main_screen
-}
-
 # The chart's rows 2 to 39 inside its frame, from the screen as it is.
 plot_text() { screen_text | sed -n '5,38p'; }
 

@@ -170,6 +170,23 @@ wait_main_screen() {
   wait_for "This is year" || fail "the main screen is not complete"
 }
 
+# F5, with Enter for each wait and pause of the year end (the change report pauses at every
+# row; keys pressed ahead cut them short), until the main screen shows year $1.  Enter left over
+# at the main screen only redraws it.
+next_year() {
+  local next="This is year $1 ."
+  local enters
+  enters=$(printf 'Enter %.0s' $(seq 40))
+  tm send-keys -t "$pane" F5
+  for _ in $(seq 300); do
+    screen_has "$next" && [ "$(row 43)" = "$key_bar" ] && break
+    # shellcheck disable=SC2086
+    tm send-keys -t "$pane" $enters
+  done
+  wait_for "$next" 10 || fail "$pane: the year did not move on to $1"
+  wait_main_screen
+}
+
 # The terminal modes the shell sees, in a form that compares line by line.
 modes_of() { tr ' ;' '\n\n' <"$1" | grep -v '^$' | sort; }
 

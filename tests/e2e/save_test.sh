@@ -17,22 +17,6 @@ TERM=tmux-256color XDG_STATE_HOME=$2 sh -c 'echo \$\$ > $work/pid.$1; exec $buil
   pid=$(cat "$work/pid.$1")
 }
 
-# F5, with Enter for each wait and pause of the year end (the change report pauses at every
-# row; keys pressed ahead cut them short), until the main screen shows the next year.  Enter
-# left over at the main screen only redraws it.
-enters=$(printf 'Enter %.0s' $(seq 40))
-next_year() {
-  local next="This is year $1 ."
-  tm send-keys -t "$pane" F5
-  for _ in $(seq 300); do
-    screen_has "$next" && [ "$(row 43)" = "$key_bar" ] && break
-    # shellcheck disable=SC2086
-    tm send-keys -t "$pane" $enters
-  done
-  wait_for "$next" 10 || fail "$pane: the year did not move on to $1"
-  wait_main_screen
-}
-
 # The game to be cut off: Ann, Bob and the computer, to year 3.
 start_game cut "$work/cut"
 play_setup Ann Bob y
